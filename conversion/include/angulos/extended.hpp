@@ -1,0 +1,33 @@
+// Every floating-point assumption of the conversions lives here.
+//
+// The conversions compute in 80-bit extended precision: a 15-bit exponent
+// and a 64-bit significand with an explicit leading bit, every operation
+// rounded to nearest with ties to even.  On x86-64 with GCC or Clang that is
+// `long double` done on the x87 unit, whose precision control Linux leaves
+// at 64 bits.  All floating-point exceptions stay masked: overflow and
+// invalid operations are detected by looking at the values, so no signal is
+// ever raised and a failure leaves the floating-point state as it found it.
+#pragma once
+
+#include <limits>
+
+namespace angulos {
+
+using Extended = long double;
+
+static_assert(std::numeric_limits<Extended>::digits == 64,
+              "the conversions need an 80-bit extended type with a 64-bit significand");
+static_assert(std::numeric_limits<Extended>::max_exponent == 16384 &&
+                  std::numeric_limits<Extended>::min_exponent == -16381,
+              "the conversions need the 15-bit exponent of the 80-bit extended type");
+static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53,
+              "Double must be IEEE 754 binary64");
+static_assert(std::numeric_limits<Extended>::round_style == std::round_to_nearest);
+
+// True when the arithmetic really rounds to 64 bits at run time.  A runtime
+// that set the x87 precision control to 53 bits (as some Windows runtimes
+// do) would pass the static checks above and still round every step to a
+// Double; this catches it.  The probe is 1 + 2^-63: it needs all 64 bits.
+bool ExtendedPrecisionHolds() noexcept;
+
+}  // namespace angulos
