@@ -1,0 +1,119 @@
+#include "field_display.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "field_names.hpp"
+#include "utf8_utf16.hpp"
+
+namespace angulos::cli {
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// A field text in the table: a tab or line break inside it would break the
+// layout and a control character could drive the terminal, so those are
+// shown as escapes.  The JSON form carries the exact text.
+std::string CellText(std::u16string_view text) {
+    std::string cell;
+    AppendUtf8(cell, text, [](std::string& o, char c) {
+        switch (c) {
+            case '\t': o += "\\t"; break;
+            case '\n': o += "\\n"; break;
+            case '\r': o += "\\r"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                    o += "\\x";
+                    o += kHexDigits[(c >> 4) & 0xF];
+                    o += kHexDigits[c & 0xF];
+                } else {
+                    o.push_back(c);
+                }
+        }
+    });
+    return cell;
+}
+
+// Columns are counted in code points, which lines up every text of these
+// fields (digits, signs, letters with accents); wide characters are not
+// worth a width table here.
+std::size_t Width(std::string_view utf8) {
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+template <std::size_t N>
+void AppendBlock(std::string& out, const std::array<std::string_view, N>& headings,
+                 const std::array<std::u16string_view, N>& texts) {
+    std::array<std::string, N> cells;
+    std::array<std::size_t, N> widths;
+    for (std::size_t i = 0; i < N; ++i) {
+        cells[i] = CellText(texts[i]);
+        widths[i] = std::max(Width(headings[i]), Width(cells[i]));
+    }
+    const auto append_line = [&](const auto& line) {
+        std::string text;
+        for (std::size_t i = 0; i < N; ++i) {
+            text += line[i];
+            if (i + 1 < N) text.append(widths[i] - Width(line[i]) + 2, ' ');
+        }
+        out += text;
+        out += '\n';
+    };
+    append_line(headings);
+    append_line(cells);
+}
+
+void AppendJsonString(std::string& out, std::u16string_view text) {
+    out += '"';
+    AppendUtf8(out, text, [](std::string& o, char c) {
+        switch (c) {
+            case '"': o += "\\\""; break;
+            case '\\': o += "\\\\"; break;
+            case '\b': o += "\\b"; break;
+            case '\f': o += "\\f"; break;
+            case '\n': o += "\\n"; break;
+            case '\r': o += "\\r"; break;
+            case '\t': o += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    o += "\\u00";
+                    o += kHexDigits[(c >> 4) & 0xF];
+                    o += kHexDigits[c & 0xF];
+                } else {
+                    o.push_back(c);
+                }
+        }
+    });
+    out += '"';
+}
+
+}  // namespace
+
+std::string RowsText(const FieldSet& f) {
+    std::string out;
+    AppendBlock<1>(out, {"Graus Decimais"}, {f.grausGD});
+    out += '\n';
+    AppendBlock<3>(out, {"Graus", "Minutos", "Segundos"}, {f.graus, f.minutos, f.segundos});
+    out += '\n';
+    AppendBlock<3>(out, {"Graus", "Minutos", "Decimais"}, {f.graus2, f.minutos2, f.gm_decimais});
+    return out;
+}
+
+std::string JsonText(const FieldSet& f) {
+    std::string out = "{";
+    for (const FieldEntry& field : kFields) {
+        if (out.size() > 1) out += ',';
+        out += '"';
+        out += field.name;
+        out += "\":";
+        AppendJsonString(out, f.*field.member);
+    }
+    out += "}\n";
+    return out;
+}
+
+}  // namespace angulos::cli

@@ -1,0 +1,151 @@
+#include "field_lines.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+
+#include "angulos/failures.hpp"
+#include "field_names.hpp"
+#include "utf8_utf16.hpp"
+
+namespace angulos::cli {
+
+namespace {
+
+constexpr std::size_t kParts = 8;
+
+void AppendError(std::string& out, std::string_view reason) {
+    out += "error\t";
+    out += reason;
+    out += '\n';
+}
+
+// Reads one escaped UTF-8 text into `text`.  On a bad byte or escape,
+// appends its reason (naming the field and the byte's column in the whole
+// line, counted from 1) to `reason` and returns false.
+bool ReadText(std::string_view part, std::size_t column_of_part, std::string_view name,
+              std::u16string& text, std::string& reason) {
+    text.clear();
+    std::size_t pos = 0;
+    while (pos < part.size()) {
+        const auto byte = static_cast<unsigned char>(part[pos]);
+        if (byte >= 0x80) {
+            const std::size_t used = DecodeUtf8Sequence(part, pos, text);
+            if (used == 0) {
+                reason.append(name).append(": bytes that are not UTF-8 at byte ");
+                reason += std::to_string(column_of_part + pos);
+                reason += " of the line";
+                return false;
+            }
+            pos += used;
+            continue;
+        }
+        if (byte != '\\') {
+            text.push_back(byte);
+            ++pos;
+            continue;
+        }
+        // Only the four escapes that the output writes are read.  Anything
+        // else after a backslash is refused rather than guessed at, so that
+        // a text written by some other escaping convention ("\u00B0", "\x09")
+        // is never taken for a different text without anyone noticing.
+        const char next = pos + 1 < part.size() ? part[pos + 1] : '\0';
+        char16_t unit;
+        switch (next) {
+            case 't': unit = u'\t'; break;
+            case 'n': unit = u'\n'; break;
+            case 'r': unit = u'\r'; break;
+            case '\\': unit = u'\\'; break;
+            default:
+                reason.append(name).append(": a backslash at byte ");
+                reason += std::to_string(column_of_part + pos);
+                reason += " of the line is not followed by t, n, r or a second backslash";
+                return false;
+        }
+        text.push_back(unit);
+        pos += 2;
+    }
+    return true;
+}
+
+}  // namespace
+
+void AppendEscaped(std::string& out, std::u16string_view text) {
+    AppendUtf8(out, text, [](std::string& o, char c) {
+        switch (c) {
+            case '\t': o += "\\t"; break;
+            case '\n': o += "\\n"; break;
+            case '\r': o += "\\r"; break;
+            case '\\': o += "\\\\"; break;
+            default: o.push_back(c);
+        }
+    });
+}
+
+void FieldLineConverter::ConvertLine(std::string_view line, std::string& out) {
+    // A line ending in CR LF is taken as ending in LF, so that a file saved
+    // with Windows line ends reads as meant.  A text that really ends in a
+    // carriage return is written "\r" and is not affected.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+    // Split at the tabs.  A tab byte never occurs inside a multi-byte UTF-8
+    // sequence, so this is safe before any decoding.
+    std::array<std::string_view, kParts> parts;
+    std::array<std::size_t, kParts> columns;  // 1-based column of each part
+    std::size_t count = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const void* tab =
+            start < line.size() ? std::memchr(line.data() + start, '\t', line.size() - start) : nullptr;
+        const std::size_t end =
+            tab ? static_cast<std::size_t>(static_cast<const char*>(tab) - line.data()) : line.size();
+        if (count < kParts) {
+            parts[count] = line.substr(start, end - start);
+            columns[count] = start + 1;
+        }
+        ++count;
+        if (!tab) break;
+        start = end + 1;
+    }
+    if (count != kParts) {
+        AppendError(out, "expected 8 parts separated by tabs, found " + std::to_string(count));
+        return;
+    }
+
+    void (*convert)(FieldSet&);
+    if (parts[0] == "1") {
+        convert = ConvertDecimalDegrees;
+    } else if (parts[0] == "2") {
+        convert = ConvertDegreesMinutesSeconds;
+    } else if (parts[0] == "4") {
+        convert = ConvertDecimalMinutes;
+    } else {
+        AppendError(out, "unknown button: the first part must be 1, 2 or 4");
+        return;
+    }
+
+    std::string reason;
+    for (std::size_t i = 0; i < kFields.size(); ++i) {
+        if (!ReadText(parts[i + 1], columns[i + 1], kFields[i].name, fields_.*kFields[i].member, reason)) {
+            AppendError(out, reason);
+            return;
+        }
+    }
+
+    try {
+        convert(fields_);
+        out += "ok";
+    } catch (const ConversionFailure& failure) {
+        // The fields stay as the failure left them: the writes before the
+        // failing step are part of the answer.
+        out += "fail\t";
+        AppendEscaped(out, failure.message());
+    }
+    for (const FieldEntry& field : kFields) {
+        out += '\t';
+        AppendEscaped(out, fields_.*field.member);
+    }
+    out += '\n';
+}
+
+}  // namespace angulos::cli

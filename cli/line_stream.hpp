@@ -1,0 +1,47 @@
+// Line-at-a-time reading of a file descriptor, and writing to one, with
+// plain read(2) and write(2): the batch mode spends most of its time here,
+// and stdio or iostreams would add a copy and locking per line.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace angulos::cli {
+
+// A read or write of a standard stream failed; what() says which and why.
+class StreamFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class LineReader {
+public:
+    explicit LineReader(int fd);
+
+    // The next line without its line feed, or false at the end of the input.
+    // A last line without a line feed still counts.  The view stays valid
+    // until the next call.  Blocks only when no whole line is buffered.
+    bool Next(std::string_view& line);
+
+    // True when Next() can answer without waiting for more input.
+    bool LineReady();
+
+private:
+    void Fill();
+
+    int fd_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
+    std::size_t begin_ = 0;    // first byte not yet handed out
+    std::size_t end_ = 0;      // end of the bytes read
+    std::size_t scanned_ = 0;  // bytes from begin_ known to hold no line feed
+    bool at_end_ = false;
+};
+
+// Writes all of bytes, retrying after interruptions and short writes.
+void WriteAll(int fd, std::string_view bytes);
+
+}  // namespace angulos::cli
