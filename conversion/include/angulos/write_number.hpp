@@ -57,4 +57,12 @@ std::u16string WholeDotDigits(double x);
 // The point and six decimals of a degree fraction in [0, 1): ".719800".
 std::u16string SixDecimalTail(Extended y);
 
+namespace detail {
+
+// The fixed notation of a form with an exponent of at most 18 + decimals:
+// integer digits (zero-filled, grouped by `separator` unless it is
+// kNoThousandsSeparator), the point and exactly `decimals` decimals.
+std::u16string FixedText(const DecimalForm& form, int decimals, char16_t separator);
+
+}  // namespace detail
 }  // namespace angulos

@@ -1,0 +1,161 @@
+// Decimal text to extended value.
+//
+// The value of a text is fixed by a sequence of extended roundings: one per
+// digit while the digits are accumulated, then one per power-of-ten table
+// entry while scaling.  That is not the correctly rounded value in every
+// case ("1e-30" and "1e33" come out one unit off), and it must not be: the
+// conversions cut digits out of the texts they write, so the last bit of a
+// value read here can show up in a field.
+#include "angulos/read_number.hpp"
+
+#include <cmath>
+#include <cstdint>
+
+#include "angulos/failures.hpp"
+#include "angulos/number_format.hpp"
+#include "power_tables.inc"
+
+namespace angulos {
+
+std::u16string ReplaceCommas(std::u16string_view text) {
+    std::u16string out(text);
+    for (char16_t& c : out) {
+        if (c == u',') c = u'.';
+    }
+    return out;
+}
+
+namespace detail {
+
+Extended ScaleByPowerOfTen(Extended value, int exponent) noexcept {
+    // Step 1: the power below 32 from SmallPowers; step 2: the multiple of
+    // 32 below 512 from MediumPowers; step 3: the multiple of 512 from
+    // LargePowers.  Each step rounds once, always in this order, so the same
+    // exponent always takes the same roundings.
+    if (exponent == 0) return value;
+    if (exponent > 0) {
+        value *= SmallPowers[exponent % 32];
+        const int k = exponent / 32;
+        if (k % 16 != 0) value *= MediumPowers[k % 16 - 1];
+        if (k / 16 != 0) value *= LargePowers[k / 16 - 1];
+        return value;
+    }
+    const int m = -exponent;
+    value /= SmallPowers[m % 32];
+    if ((m / 32) % 16 != 0) value /= MediumPowers[(m / 32) % 16 - 1];
+    if (m / 512 != 0) value /= LargePowers[m / 512 - 1];
+    return value;
+}
+
+}  // namespace detail
+
+namespace {
+
+// Beyond this many places below the point even the largest digit string
+// scales to below the smallest denormal, so the value is zero.
+constexpr std::int64_t kZeroScale = 5120;
+
+// The exponent digits stop as soon as the exponent reaches this; a digit
+// left over makes the text no number.  So no exponent exceeds 4999.
+constexpr int kExponentCap = 500;
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+}  // namespace
+
+Extended ReadNumber(std::u16string_view text) {
+    // Characters outside ASCII and NUL never take part in the syntax: there
+    // is no code page here to map look-alikes into ASCII, so any of them
+    // falls through every test below and makes the text no number.
+    const char16_t point = DecimalPoint();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+
+    // Step 1: leading spaces (0x20 only), then an optional sign.
+    while (i < n && text[i] == u' ') ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+
+    // Step 2: integer digits, point, fraction digits, each digit folded in
+    // with two roundings: D := D * 10, then D := D + digit.  D is exact while
+    // below 2^64, that is for up to 19 significant digits.
+    Extended digits = 0.0L;
+    std::int64_t fraction_digits = 0;
+    bool mantissa_seen = false;
+    while (i < n && IsDigit(text[i])) {
+        digits = digits * 10.0L;
+        digits = digits + static_cast<Extended>(text[i] - u'0');
+        mantissa_seen = true;
+        ++i;
+    }
+    if (i < n && text[i] == point) {
+        mantissa_seen = true;  // "." alone is zero, "5." is five
+        ++i;
+        while (i < n && IsDigit(text[i])) {
+            digits = digits * 10.0L;
+            digits = digits + static_cast<Extended>(text[i] - u'0');
+            ++fraction_digits;
+            ++i;
+        }
+    }
+    if (!mantissa_seen) throw ReadingFailure(text);
+
+    // Step 3: the exponent.  A letter without digits counts as 0.
+    int exponent = 0;
+    if (i < n && (text[i] == u'E' || text[i] == u'e')) {
+        ++i;
+        bool exponent_negative = false;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+            exponent_negative = text[i] == u'-';
+            ++i;
+        }
+        while (i < n && IsDigit(text[i]) && exponent < kExponentCap) {
+            exponent = exponent * 10 + (text[i] - u'0');
+            ++i;
+        }
+        if (exponent_negative) exponent = -exponent;
+    }
+
+    // Step 4: trailing spaces, then the end.
+    while (i < n && text[i] == u' ') ++i;
+    if (i != n) throw ReadingFailure(text);
+
+    // Step 5: scale.  An accumulation that overflowed is no number whatever
+    // the scale does afterwards; multiplying can only keep an infinity, and
+    // dividing by table entries (all >= 1) can never create one, so looking
+    // at the two values is the whole overflow check.
+    if (std::isinf(digits)) throw ReadingFailure(text);
+    const std::int64_t scale = exponent - fraction_digits;
+    Extended value = scale <= -kZeroScale ? 0.0L : detail::ScaleByPowerOfTen(digits, static_cast<int>(scale));
+    if (std::isinf(value)) throw ReadingFailure(text);
+
+    // Step 6: the sign; a zero (also one that underflowed) becomes -0.
+    return negative ? -value : value;
+}
+
+double ToDouble(Extended value) {
+    // One rounding, to nearest even; below 2^-1022 to a multiple of 2^-1074.
+    const double rounded = static_cast<double>(value);
+    if (std::isinf(rounded)) throw OverflowFailure();
+    return rounded;
+}
+
+std::int64_t TruncToInt64(Extended value) {
+    // The comparisons are false for a NaN, so it fails here too.  -2^63 is
+    // the one value of magnitude 2^63 that fits.
+    constexpr Extended kLimit = 0x1p63L;
+    if (!(value >= -kLimit && value < kLimit)) throw InvalidOperationFailure();
+    return static_cast<std::int64_t>(value);
+}
+
+Extended FractionPart(Extended value) noexcept {
+    // Exact: value and its truncation share the exponent, so the difference
+    // needs no more bits than value has.  x - x is +0 under round to
+    // nearest, which gives whole values, -3 and -0 included, a +0.
+    return value - std::trunc(value);
+}
+
+}  // namespace angulos

@@ -1,0 +1,283 @@
+// Extended value to decimal text.
+//
+// Both float texts come from one decimal form, DecimalDigits, whose digits
+// come from a fixed sequence of extended operations: scale to eighteen
+// digits through the power tables, round to an integer, then round half up
+// at the requested place.  Two roundings, so some 15-digit texts differ from
+// a correctly rounded conversion ("0.393259737286764" for a value just below
+// 0.3932597372867635); that difference is the behaviour, not a defect.
+#include "angulos/write_number.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "angulos/number_format.hpp"
+#include "angulos/read_number.hpp"
+
+namespace angulos {
+namespace {
+
+constexpr Extended kTenPow17 = 1e17L;  // exact: 10^17 = 2^17 * 5^17, 5^17 < 2^64
+constexpr Extended kTenPow18 = 1e18L;
+
+DecimalForm Zero() { return DecimalForm{}; }
+
+void AppendDigits(std::u16string& out, std::string_view digits) {
+    for (char d : digits) out += static_cast<char16_t>(d);
+}
+
+void AppendUnsigned(std::u16string& out, std::uint64_t n) {
+    char buffer[20];
+    int length = 0;
+    do {
+        buffer[length++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    while (length > 0) out += static_cast<char16_t>(buffer[--length]);
+}
+
+// "INF", "-INF" or "NAN"; never reaches a field, since the conversions fail
+// before they could hand over such a value.
+std::u16string SpecialText(const DecimalForm& form) {
+    if (form.kind == DecimalForm::Kind::NaN) return u"NAN";
+    return form.negative ? u"-INF" : u"INF";
+}
+
+// d1[.d2...dk]E[-]n, the sign already written by the caller.
+void AppendExponentForm(std::u16string& out, const DecimalForm& form) {
+    const std::string_view digits = form.Digits();
+    out += static_cast<char16_t>(digits[0]);
+    if (digits.size() > 1) {
+        out += DecimalPoint();
+        AppendDigits(out, digits.substr(1));
+    }
+    out += u'E';
+    const int power = form.exponent - 1;
+    if (power < 0) out += u'-';
+    AppendUnsigned(out, static_cast<std::uint64_t>(power < 0 ? -power : power));
+}
+
+// The integer part of a form with 1 <= exponent: d1...dE, filled up with
+// zeros, grouped in threes from the right when a separator is given.
+void AppendIntegerPart(std::u16string& out, const DecimalForm& form, char16_t separator) {
+    const std::string_view digits = form.Digits();
+    for (int position = 0; position < form.exponent; ++position) {
+        if (separator != kNoThousandsSeparator && position != 0 && (form.exponent - position) % 3 == 0) {
+            out += separator;
+        }
+        out += position < form.count ? static_cast<char16_t>(digits[position]) : u'0';
+    }
+}
+
+int Clamp(int precision) { return std::clamp(precision, 2, 18); }
+
+// The plain text of a fraction part f in [0, 1]: "0", "1", or "0." with
+// leading zeros and up to 15 significant digits, never the exponent form.
+std::u16string PlainFractionText(Extended f) {
+    const DecimalForm form = DecimalDigits(f, 15, kUnlimitedDecimals);
+    if (form.count == 0) return u"0";
+    if (form.exponent == 1) return u"1";  // only a fraction that rounds up to one
+    std::u16string text = u"0";
+    text += DecimalPoint();
+    text.append(static_cast<std::size_t>(-form.exponent), u'0');
+    AppendDigits(text, form.Digits());
+    return text;
+}
+
+}  // namespace
+
+DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
+    DecimalForm form;
+    // Step 1: the values that have no digits.
+    if (std::isnan(value)) {
+        form.kind = DecimalForm::Kind::NaN;
+        return form;
+    }
+    if (std::isinf(value)) {
+        form.kind = DecimalForm::Kind::Infinity;
+        form.negative = std::signbit(value);
+        return form;
+    }
+    if (value == 0.0L) return Zero();
+
+    // Step 2: estimate the decimal exponent from the binary one.
+    // 19728 / 65536 = 0.301025390625 lies just below log10(2) = 0.30102999...,
+    // so E0 is the true exponent or one below it; step 5 corrects it.  The
+    // shift floors toward minus infinity for negative e as well.  The ratio
+    // matters beyond being close: whether step 5 divides decides how the
+    // last digit rounds.
+    const Extended magnitude = std::fabs(value);
+    const int binary_exponent = std::ilogb(magnitude);  // also right for denormals
+    const int estimate = ((binary_exponent * 19728) >> 16) + 1;
+
+    // Steps 3 and 4: scale to about eighteen digits, round to an integer.
+    // With E0 at most one below the truth the scaled value lies in
+    // [0.84e17, 2.4e18) over the whole extended range, so one correction by
+    // ten always lands in [1e17, 1e18).
+    Extended scaled = detail::ScaleByPowerOfTen(magnitude, 18 - estimate);
+    scaled = std::nearbyint(scaled);
+
+    // Step 5: correct the estimate.  Dividing rounds to 64 bits again, and
+    // the integer rounding of step 6 follows: that is the second rounding.
+    int exponent = estimate;
+    if (scaled >= kTenPow18) {
+        scaled = scaled / 10.0L;
+        exponent = estimate + 1;
+    } else if (scaled < kTenPow17) {
+        scaled = scaled * 10.0L;
+        exponent = estimate - 1;
+    }
+
+    // Step 6: the eighteen digits D1..D18.
+    std::uint64_t whole = static_cast<std::uint64_t>(std::nearbyint(scaled));
+    char all[18];
+    for (int k = 17; k >= 0; --k) {
+        all[k] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    }
+
+    // Step 7: the rounding place.
+    int place = decimals == kUnlimitedDecimals ? precision : exponent + decimals;
+    if (place < 0) return Zero();
+    place = std::min(place, precision);
+
+    // Step 8: round half up on the magnitude at that place.  Digits that
+    // carry to ten are dropped (they would be trailing zeros anyway).
+    int count = place;
+    if (place < 18 && all[place] >= '5') {
+        while (count > 0 && all[count - 1] == '9') --count;
+        if (count == 0) {
+            all[0] = '1';
+            count = 1;
+            ++exponent;
+        } else {
+            ++all[count - 1];
+        }
+    }
+
+    // Step 9: drop trailing zeros; nothing left is zero, without a sign.
+    while (count > 0 && all[count - 1] == '0') --count;
+    if (count == 0) return Zero();
+    form.negative = std::signbit(value);
+    form.exponent = exponent;
+    form.count = count;
+    std::copy(all, all + count, form.digits.begin());
+    return form;
+}
+
+std::u16string IntegerText(std::int64_t n) {
+    std::u16string text;
+    // The magnitude goes through unsigned arithmetic so that -2^63 has one.
+    std::uint64_t magnitude = static_cast<std::uint64_t>(n);
+    if (n < 0) {
+        text += u'-';
+        magnitude = 0 - magnitude;
+    }
+    AppendUnsigned(text, magnitude);
+    return text;
+}
+
+std::u16string GeneralText(Extended value, int precision) {
+    precision = Clamp(precision);
+    const DecimalForm form = DecimalDigits(value, precision, kUnlimitedDecimals);
+    if (form.kind != DecimalForm::Kind::Finite) return SpecialText(form);
+
+    std::u16string text;
+    if (form.negative) text += u'-';
+    const std::string_view digits = form.Digits();
+    if (form.exponent > precision || form.exponent < -3) {
+        AppendExponentForm(text, form);
+    } else if (form.exponent <= 0) {
+        text += u'0';
+        if (!digits.empty()) {
+            text += DecimalPoint();
+            text.append(static_cast<std::size_t>(-form.exponent), u'0');
+            AppendDigits(text, digits);
+        }
+    } else {
+        AppendIntegerPart(text, form, kNoThousandsSeparator);
+        if (form.count > form.exponent) {
+            text += DecimalPoint();
+            AppendDigits(text, digits.substr(static_cast<std::size_t>(form.exponent)));
+        }
+    }
+    return text;
+}
+
+std::u16string GroupedFixedText(Extended value, int precision, int decimals) {
+    precision = Clamp(precision);
+    decimals = std::clamp(decimals, 0, 18);
+    const DecimalForm form = DecimalDigits(value, precision, decimals);
+    if (form.kind != DecimalForm::Kind::Finite) return SpecialText(form);
+
+    if (form.exponent > precision) {
+        std::u16string text = form.negative ? u"-" : u"";
+        AppendExponentForm(text, form);
+        return text;
+    }
+    return detail::FixedText(form, decimals, ThousandsSeparator());
+}
+
+namespace detail {
+
+std::u16string FixedText(const DecimalForm& form, int decimals, char16_t separator) {
+    std::u16string text;
+    if (form.negative) text += u'-';
+    if (form.exponent <= 0) {
+        text += u'0';
+    } else {
+        AppendIntegerPart(text, form, separator);
+    }
+    if (decimals != 0) {
+        text += DecimalPoint();
+        const std::string_view digits = form.Digits();
+        int written = 0;
+        if (form.exponent < 0) {
+            written = std::min(-form.exponent, decimals);
+            text.append(static_cast<std::size_t>(written), u'0');
+        }
+        for (std::size_t k = static_cast<std::size_t>(std::max(form.exponent, 0));
+             k < digits.size() && written < decimals; ++k, ++written) {
+            text += static_cast<char16_t>(digits[k]);
+        }
+        text.append(static_cast<std::size_t>(decimals - written), u'0');
+    }
+    return text;
+}
+
+}  // namespace detail
+
+std::u16string CopyText(std::u16string_view text, std::int32_t start, std::int32_t count) {
+    if (count < 0) return {};
+    const std::size_t from = start < 1 ? 0 : static_cast<std::size_t>(start) - 1;
+    if (from >= text.size()) return {};
+    return std::u16string(text.substr(from, static_cast<std::size_t>(count)));
+}
+
+std::u16string FractionDigits(double x) {
+    // The first three decimals of the plain text, cut rather than rounded:
+    // "0.279999999999999" gives "279", "0.5" gives "5", "0" and "1" give
+    // nothing.  A negative x is written from its magnitude; the caller puts
+    // the sign in front of the whole text.
+    return CopyText(PlainFractionText(FractionPart(std::fabs(static_cast<Extended>(x)))), 3, 3);
+}
+
+std::u16string WholeDotDigits(double x) {
+    // The range check is that of the truncation itself (so -2^63 passes);
+    // the sign stands once, in front, and the digits come from the magnitude.
+    const std::int64_t whole = TruncToInt64(x);
+    std::u16string text;
+    if (x < 0) {
+        text += u'-';
+        AppendUnsigned(text, 0 - static_cast<std::uint64_t>(whole));
+    } else {
+        AppendUnsigned(text, static_cast<std::uint64_t>(whole));
+    }
+    text += u'.';
+    text += FractionDigits(x);
+    return text;
+}
+
+std::u16string SixDecimalTail(Extended y) { return CopyText(GroupedFixedText(y, 6, 6), 2, 7); }
+
+}  // namespace angulos

@@ -1,0 +1,96 @@
+// Exact views of floating-point values for test tables: an Extended as its
+// 80 bits and a Double as its 64, in groups of four hexadecimal digits
+// ("4004 9AE1 1340 4EA4 A8C1"), and back.  Printed decimals would hide the
+// last bit, which is the whole point of these tests.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "angulos/extended.hpp"
+
+namespace angulos::testing {
+
+inline std::string Group(const std::string& hex) {
+    std::string out;
+    for (std::size_t i = 0; i < hex.size(); i += 4) {
+        if (i != 0) out += ' ';
+        out += hex.substr(i, 4);
+    }
+    return out;
+}
+
+inline std::string Bits(Extended value) {
+    unsigned char raw[sizeof(Extended)] = {};
+    std::memcpy(raw, &value, 10);  // the last bytes of the object are padding
+    std::uint16_t sign_exponent = static_cast<std::uint16_t>(raw[8] | (raw[9] << 8));
+    std::uint64_t significand = 0;
+    std::memcpy(&significand, raw, 8);
+    char hex[21];
+    std::snprintf(hex, sizeof hex, "%04X%016llX", sign_exponent, static_cast<unsigned long long>(significand));
+    return Group(hex);
+}
+
+inline std::string Bits(double value) {
+    std::uint64_t raw = 0;
+    std::memcpy(&raw, &value, 8);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llX", static_cast<unsigned long long>(raw));
+    return Group(hex);
+}
+
+// The Extended with the given 80 bits, written as Bits() writes them.
+inline Extended ExtendedFromBits(const std::string& grouped) {
+    std::string hex;
+    for (char c : grouped) {
+        if (c != ' ') hex += c;
+    }
+    const std::uint16_t sign_exponent = static_cast<std::uint16_t>(std::stoul(hex.substr(0, 4), nullptr, 16));
+    const std::uint64_t significand = std::stoull(hex.substr(4), nullptr, 16);
+    unsigned char raw[sizeof(Extended)] = {};
+    std::memcpy(raw, &significand, 8);
+    raw[8] = static_cast<unsigned char>(sign_exponent & 0xFF);
+    raw[9] = static_cast<unsigned char>(sign_exponent >> 8);
+    Extended value;
+    std::memcpy(&value, raw, sizeof value);
+    return value;
+}
+
+inline double DoubleFromBits(const std::string& grouped) {
+    std::string hex;
+    for (char c : grouped) {
+        if (c != ' ') hex += c;
+    }
+    const std::uint64_t raw = std::stoull(hex, nullptr, 16);
+    double value;
+    std::memcpy(&value, &raw, 8);
+    return value;
+}
+
+// UTF-8 test literals into the UTF-16 texts of the fields.
+inline std::u16string U16(const std::string& ascii_or_utf8) {
+    std::u16string out;
+    for (std::size_t i = 0; i < ascii_or_utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(ascii_or_utf8[i]);
+        char32_t code;
+        int length;
+        if (c < 0x80) { code = c; length = 1; }
+        else if (c < 0xE0) { code = c & 0x1F; length = 2; }
+        else if (c < 0xF0) { code = c & 0x0F; length = 3; }
+        else { code = c & 0x07; length = 4; }
+        for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(ascii_or_utf8[i + k]) & 0x3F);
+        i += static_cast<std::size_t>(length);
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (code >> 10));
+            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(code);
+        }
+    }
+    return out;
+}
+
+}  // namespace angulos::testing

@@ -1,0 +1,70 @@
+// Texts a user can paste into a field that no sensible number has: huge,
+// empty, binary.  Each must give a value or the reading failure, quickly and
+// without touching memory it should not (the sanitizer build runs these).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "angulos/conversion.hpp"
+
+namespace angulos {
+namespace {
+
+std::u16string Repeat(char16_t c, std::size_t n) { return std::u16string(n, c); }
+
+TEST(HostileInput, AMillionDigitsReadWithoutOverflowWhenScaledDown) {
+    // A million-digit integer overflows the accumulation: no number.
+    EXPECT_THROW(ReadNumber(Repeat(u'7', 1'000'000)), ReadingFailure);
+    // The same digits after the point accumulate past the extended range
+    // too, and the overflow decides even though the scale would shrink it.
+    EXPECT_THROW(ReadNumber(u"." + Repeat(u'7', 1'000'000)), ReadingFailure);
+    // Zeros never overflow: a million fraction zeros and a one is zero.
+    EXPECT_EQ(ReadNumber(u"0." + Repeat(u'0', 1'000'000) + u"1"), 0.0L);
+    // A million leading zeros do not change the value.
+    EXPECT_EQ(ReadNumber(Repeat(u'0', 1'000'000) + u"38.7198"), ReadNumber(u"38.7198"));
+}
+
+TEST(HostileInput, AMillionSpacesAroundANumberOrAlone) {
+    EXPECT_EQ(ReadNumber(Repeat(u' ', 1'000'000) + u"1.5" + Repeat(u' ', 1'000'000)), 1.5L);
+    EXPECT_THROW(ReadNumber(Repeat(u' ', 1'000'000)), ReadingFailure);
+}
+
+TEST(HostileInput, TheFailureQuotesTheWholeTextEvenWhenHuge) {
+    const std::u16string text = Repeat(u'x', 100'000);
+    try {
+        ReadNumber(text);
+        ADD_FAILURE();
+    } catch (const ReadingFailure& failure) {
+        EXPECT_EQ(failure.message().size(), text.size() + 38);
+    }
+}
+
+TEST(HostileInput, HugeExponentDigitsStopEarly) {
+    EXPECT_THROW(ReadNumber(u"1e99999999999"), ReadingFailure);
+    EXPECT_THROW(ReadNumber(u"1e" + Repeat(u'9', 1'000'000)), ReadingFailure);
+    EXPECT_EQ(ReadNumber(u"1e-" + Repeat(u'0', 1'000'000) + u"1"), 0.1L);
+}
+
+TEST(HostileInput, EveryConversionSurvivesBinaryFields) {
+    const std::u16string binary{u'\0', static_cast<char16_t>(0xD800), u'\xFFFF', u'1', static_cast<char16_t>(0xDFFF)};
+    for (void (*convert)(FieldSet&) : {ConvertDecimalDegrees, ConvertDegreesMinutesSeconds, ConvertDecimalMinutes}) {
+        FieldSet fields{binary, binary, binary, binary, binary, binary, binary};
+        EXPECT_THROW(convert(fields), ReadingFailure);
+        EXPECT_EQ(fields.grausGD, binary);
+    }
+}
+
+TEST(HostileInput, FailureTextsAreValidUtf8EvenForLoneSurrogates) {
+    const std::u16string text{u'a', static_cast<char16_t>(0xD800), u'b'};
+    try {
+        ReadNumber(text);
+        ADD_FAILURE();
+    } catch (const ReadingFailure& failure) {
+        EXPECT_STREQ(failure.what(), "'a\xEF\xBF\xBD" "b' is not a valid floating point value");
+    }
+    EXPECT_EQ(ToUtf8(u"\U0001F30E"), "\xF0\x9F\x8C\x8E");
+}
+
+}  // namespace
+}  // namespace angulos
