@@ -18,6 +18,13 @@ constexpr Extended kSixty = 60.0L;
 constexpr Extended kThousand = 1000.0L;
 constexpr Extended kSecondsPerDegree = 3600.0L;
 
+// The first field a conversion reads takes commas for points.  Without a
+// comma the replacement would only copy the text, so it is skipped.
+Extended ReadFirstField(const std::u16string& text) {
+    if (text.find(u',') == std::u16string::npos) return ReadNumber(text);
+    return ReadNumber(ReplaceCommas(text));
+}
+
 // The degrees field of a minutes-and-seconds row followed by the six
 // decimals of the degree fraction.  The degrees text is copied as typed as
 // long as the fraction stays in [0, 1) at six decimals.  Otherwise (60
@@ -30,7 +37,7 @@ std::u16string DegreesWithFraction(const std::u16string& degrees_text, Extended 
         return degrees_text + SixDecimalTail(fraction);
     }
 
-    const double degrees = ToDouble(ReadNumber(ReplaceCommas(degrees_text)));
+    const double degrees = ToDouble(ReadFirstField(degrees_text));
     const Extended magnitude = std::fabs(static_cast<Extended>(degrees)) + fraction;
     const Extended total = std::signbit(degrees) ? -magnitude : magnitude;
 
@@ -47,7 +54,7 @@ FieldSet InitialFieldSet() {
 
 void ConvertDecimalDegrees(FieldSet& fields) {
     // Step 1: the degrees, commas read as points.
-    const double d = ToDouble(ReadNumber(ReplaceCommas(fields.grausGD)));
+    const double d = ToDouble(ReadFirstField(fields.grausGD));
     // Step 2: whole degrees as the full 64-bit truncation, so that
     // 3000000000 stays 3000000000 instead of wrapping at 32 bits.
     const std::int64_t whole_degrees = TruncToInt64(d);
@@ -76,7 +83,7 @@ void ConvertDecimalDegrees(FieldSet& fields) {
 
 void ConvertDegreesMinutesSeconds(FieldSet& fields) {
     // Step 1: the seconds are divided while still extended, then stored.
-    const double a = ToDouble(ReadNumber(ReplaceCommas(fields.segundos)) / kSecondsPerDegree);
+    const double a = ToDouble(ReadFirstField(fields.segundos) / kSecondsPerDegree);
     // Step 2: the minutes are read as typed: a comma there is no number.
     const double b = ToDouble(ReadNumber(fields.minutos) / kSixty);
     // Steps 3 and 4: the degree fraction stays extended.
@@ -94,7 +101,7 @@ void ConvertDegreesMinutesSeconds(FieldSet& fields) {
 
 void ConvertDecimalMinutes(FieldSet& fields) {
     // Step 1: thousandths of a minute, stored as a Double before anything else.
-    const double g = ToDouble(ReadNumber(ReplaceCommas(fields.gm_decimais)));
+    const double g = ToDouble(ReadFirstField(fields.gm_decimais));
     // Step 2: seconds in two roundings, stored.
     const Extended g_in_minutes = g / kThousand;
     const double s = ToDouble(g_in_minutes * kSixty);

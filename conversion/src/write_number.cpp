@@ -22,11 +22,34 @@ constexpr Extended kTenPow18 = 1e18L;
 
 DecimalForm Zero() { return DecimalForm{}; }
 
-void AppendDigits(std::u16string& out, std::string_view digits) {
+// A text under construction on the stack: the float texts are short, and
+// building them in a std::u16string would cost a heap allocation or two
+// even where the finished text fits the string's own small buffer.
+class SmallText {
+public:
+    static constexpr std::size_t kCapacity = 64;  // a general text needs at most 30
+
+    SmallText& operator+=(char16_t c) {
+        data_[size_++] = c;
+        return *this;
+    }
+    void append(std::size_t count, char16_t c) {
+        for (std::size_t k = 0; k < count; ++k) data_[size_++] = c;
+    }
+    std::u16string str() const { return std::u16string(data_, size_); }
+
+private:
+    char16_t data_[kCapacity];
+    std::size_t size_ = 0;
+};
+
+template <class Text>
+void AppendDigits(Text& out, std::string_view digits) {
     for (char d : digits) out += static_cast<char16_t>(d);
 }
 
-void AppendUnsigned(std::u16string& out, std::uint64_t n) {
+template <class Text>
+void AppendUnsigned(Text& out, std::uint64_t n) {
     char buffer[20];
     int length = 0;
     do {
@@ -44,7 +67,8 @@ std::u16string SpecialText(const DecimalForm& form) {
 }
 
 // d1[.d2...dk]E[-]n, the sign already written by the caller.
-void AppendExponentForm(std::u16string& out, const DecimalForm& form) {
+template <class Text>
+void AppendExponentForm(Text& out, const DecimalForm& form) {
     const std::string_view digits = form.Digits();
     out += static_cast<char16_t>(digits[0]);
     if (digits.size() > 1) {
@@ -59,7 +83,8 @@ void AppendExponentForm(std::u16string& out, const DecimalForm& form) {
 
 // The integer part of a form with 1 <= exponent: d1...dE, filled up with
 // zeros, grouped in threes from the right when a separator is given.
-void AppendIntegerPart(std::u16string& out, const DecimalForm& form, char16_t separator) {
+template <class Text>
+void AppendIntegerPart(Text& out, const DecimalForm& form, char16_t separator) {
     const std::string_view digits = form.Digits();
     for (int position = 0; position < form.exponent; ++position) {
         if (separator != kNoThousandsSeparator && position != 0 && (form.exponent - position) % 3 == 0) {
@@ -71,17 +96,50 @@ void AppendIntegerPart(std::u16string& out, const DecimalForm& form, char16_t se
 
 int Clamp(int precision) { return std::clamp(precision, 2, 18); }
 
-// The plain text of a fraction part f in [0, 1]: "0", "1", or "0." with
-// leading zeros and up to 15 significant digits, never the exponent form.
-std::u16string PlainFractionText(Extended f) {
+// Characters 3 to 5 of the plain text of a fraction part f in [0, 1]: the
+// text GeneralText writes with precision 15 from 0.0001 up, but never in the
+// exponent form.  That text is "0" (no digits), "1" (a fraction that rounds
+// up to one) or "0", the point, -E zeros and the digits; so characters 3 to
+// 5 are the first three of the zeros and digits, and nothing for "0" and "1".
+// Formed here without building the whole text, since every seconds and
+// thousandths field passes through it.
+std::u16string PlainFractionDecimals(Extended f) {
     const DecimalForm form = DecimalDigits(f, 15, kUnlimitedDecimals);
-    if (form.count == 0) return u"0";
-    if (form.exponent == 1) return u"1";  // only a fraction that rounds up to one
-    std::u16string text = u"0";
-    text += DecimalPoint();
-    text.append(static_cast<std::size_t>(-form.exponent), u'0');
-    AppendDigits(text, form.Digits());
-    return text;
+    std::u16string decimals;
+    if (form.count == 0 || form.exponent == 1) return decimals;
+    const std::string_view digits = form.Digits();
+    for (int k = form.exponent; k < 0 && decimals.size() < 3; ++k) decimals += u'0';
+    for (std::size_t k = 0; k < digits.size() && decimals.size() < 3; ++k) {
+        decimals += static_cast<char16_t>(digits[k]);
+    }
+    return decimals;
+}
+
+// The fixed notation: sign, integer digits (zero-filled, grouped unless the
+// separator is none), and, when decimals is not 0, the point and exactly
+// that many decimals.
+template <class Text>
+void AppendFixed(Text& text, const DecimalForm& form, int decimals, char16_t separator) {
+    if (form.negative) text += u'-';
+    if (form.exponent <= 0) {
+        text += u'0';
+    } else {
+        AppendIntegerPart(text, form, separator);
+    }
+    if (decimals != 0) {
+        text += DecimalPoint();
+        const std::string_view digits = form.Digits();
+        int written = 0;
+        if (form.exponent < 0) {
+            written = std::min(-form.exponent, decimals);
+            text.append(static_cast<std::size_t>(written), u'0');
+        }
+        for (std::size_t k = static_cast<std::size_t>(std::max(form.exponent, 0));
+             k < digits.size() && written < decimals; ++k, ++written) {
+            text += static_cast<char16_t>(digits[k]);
+        }
+        text.append(static_cast<std::size_t>(decimals - written), u'0');
+    }
 }
 
 }  // namespace
@@ -102,12 +160,12 @@ DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
 
     // Step 2: estimate the decimal exponent from the binary one.
     // 19728 / 65536 = 0.301025390625 lies just below log10(2) = 0.30102999...,
-    // so E0 is the true exponent or one below it; step 5 corrects it.  The
+    // so E0 is within one of the true exponent; step 5 corrects it.  The
     // shift floors toward minus infinity for negative e as well.  The ratio
     // matters beyond being close: whether step 5 divides decides how the
     // last digit rounds.
     const Extended magnitude = std::fabs(value);
-    const int binary_exponent = std::ilogb(magnitude);  // also right for denormals
+    const int binary_exponent = detail::BinaryExponent(magnitude);
     const int estimate = ((binary_exponent * 19728) >> 16) + 1;
 
     // Steps 3 and 4: scale to about eighteen digits, round to an integer.
@@ -115,7 +173,7 @@ DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
     // [0.84e17, 2.4e18) over the whole extended range, so one correction by
     // ten always lands in [1e17, 1e18).
     Extended scaled = detail::ScaleByPowerOfTen(magnitude, 18 - estimate);
-    scaled = std::nearbyint(scaled);
+    scaled = detail::RoundToInteger(scaled);
 
     // Step 5: correct the estimate.  Dividing rounds to 64 bits again, and
     // the integer rounding of step 6 follows: that is the second rounding.
@@ -128,12 +186,18 @@ DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
         exponent = estimate - 1;
     }
 
-    // Step 6: the eighteen digits D1..D18.
-    std::uint64_t whole = static_cast<std::uint64_t>(std::nearbyint(scaled));
+    // Step 6: the eighteen digits D1..D18, two at a time.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    std::uint64_t whole = static_cast<std::uint64_t>(detail::RoundToInteger(scaled));
     char all[18];
-    for (int k = 17; k >= 0; --k) {
-        all[k] = static_cast<char>('0' + whole % 10);
-        whole /= 10;
+    for (int k = 16; k >= 0; k -= 2) {
+        const std::size_t pair = static_cast<std::size_t>(whole % 100) * 2;
+        whole /= 100;
+        all[k] = kPairs[pair];
+        all[k + 1] = kPairs[pair + 1];
     }
 
     // Step 7: the rounding place.
@@ -182,7 +246,7 @@ std::u16string GeneralText(Extended value, int precision) {
     const DecimalForm form = DecimalDigits(value, precision, kUnlimitedDecimals);
     if (form.kind != DecimalForm::Kind::Finite) return SpecialText(form);
 
-    std::u16string text;
+    SmallText text;
     if (form.negative) text += u'-';
     const std::string_view digits = form.Digits();
     if (form.exponent > precision || form.exponent < -3) {
@@ -201,7 +265,7 @@ std::u16string GeneralText(Extended value, int precision) {
             AppendDigits(text, digits.substr(static_cast<std::size_t>(form.exponent)));
         }
     }
-    return text;
+    return text.str();
 }
 
 std::u16string GroupedFixedText(Extended value, int precision, int decimals) {
@@ -211,37 +275,25 @@ std::u16string GroupedFixedText(Extended value, int precision, int decimals) {
     if (form.kind != DecimalForm::Kind::Finite) return SpecialText(form);
 
     if (form.exponent > precision) {
-        std::u16string text = form.negative ? u"-" : u"";
+        SmallText text;
+        if (form.negative) text += u'-';
         AppendExponentForm(text, form);
-        return text;
+        return text.str();
     }
-    return detail::FixedText(form, decimals, ThousandsSeparator());
+    // At most 18 integer digits here (E <= precision), so it fits the stack.
+    SmallText text;
+    AppendFixed(text, form, decimals, ThousandsSeparator());
+    return text.str();
 }
 
 namespace detail {
 
 std::u16string FixedText(const DecimalForm& form, int decimals, char16_t separator) {
     std::u16string text;
-    if (form.negative) text += u'-';
-    if (form.exponent <= 0) {
-        text += u'0';
-    } else {
-        AppendIntegerPart(text, form, separator);
-    }
-    if (decimals != 0) {
-        text += DecimalPoint();
-        const std::string_view digits = form.Digits();
-        int written = 0;
-        if (form.exponent < 0) {
-            written = std::min(-form.exponent, decimals);
-            text.append(static_cast<std::size_t>(written), u'0');
-        }
-        for (std::size_t k = static_cast<std::size_t>(std::max(form.exponent, 0));
-             k < digits.size() && written < decimals; ++k, ++written) {
-            text += static_cast<char16_t>(digits[k]);
-        }
-        text.append(static_cast<std::size_t>(decimals - written), u'0');
-    }
+    // Sign, integer digits with a separator per three, point, decimals.
+    const std::size_t integer_digits = static_cast<std::size_t>(std::max(form.exponent, 1));
+    text.reserve(2 + integer_digits + integer_digits / 3 + static_cast<std::size_t>(decimals));
+    AppendFixed(text, form, decimals, separator);
     return text;
 }
 
@@ -259,7 +311,7 @@ std::u16string FractionDigits(double x) {
     // "0.279999999999999" gives "279", "0.5" gives "5", "0" and "1" give
     // nothing.  A negative x is written from its magnitude; the caller puts
     // the sign in front of the whole text.
-    return CopyText(PlainFractionText(FractionPart(std::fabs(static_cast<Extended>(x)))), 3, 3);
+    return PlainFractionDecimals(FractionPart(std::fabs(static_cast<Extended>(x))));
 }
 
 std::u16string WholeDotDigits(double x) {

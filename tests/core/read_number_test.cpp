@@ -186,3 +186,28 @@ TEST(FractionPart, KeepsTheSignAndGivesPositiveZeroForWholeValues) {
 
 }  // namespace
 }  // namespace angulos
+
+namespace angulos {
+namespace {
+
+TEST(ExtendedHelpers, BinaryExponentMatchesIlogbAcrossTheRange) {
+    for (Extended value : {1.0L, 1.5L, 0.75L, 38.7198L, 1e-300L, 1e4000L, -1e-4000L,
+                           std::numeric_limits<Extended>::max(), std::numeric_limits<Extended>::min(),
+                           std::numeric_limits<Extended>::denorm_min(), std::numeric_limits<Extended>::min() / 3.0L}) {
+        EXPECT_EQ(detail::BinaryExponent(value), std::ilogb(value)) << static_cast<double>(value);
+    }
+}
+
+TEST(ExtendedHelpers, RoundToIntegerTiesToEven) {
+    struct Case {
+        Extended value, rounded;
+    };
+    for (const Case& c : {Case{0.5L, 0.0L}, Case{1.5L, 2.0L}, Case{2.5L, 2.0L}, Case{-2.5L, -2.0L},
+                          Case{std::nextafter(2.5L, 3.0L), 3.0L}, Case{999999999999999999.5L, 1e18L},
+                          Case{123456789012345678.0L, 123456789012345678.0L}}) {
+        EXPECT_EQ(detail::RoundToInteger(c.value), c.rounded) << static_cast<double>(c.value);
+    }
+}
+
+}  // namespace
+}  // namespace angulos

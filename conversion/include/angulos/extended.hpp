@@ -9,6 +9,7 @@
 // ever raised and a failure leaves the floating-point state as it found it.
 #pragma once
 
+#include <cmath>
 #include <limits>
 
 namespace angulos {
@@ -29,5 +30,27 @@ static_assert(std::numeric_limits<Extended>::round_style == std::round_to_neares
 // do) would pass the static checks above and still round every step to a
 // Double; this catches it.  The probe is 1 + 2^-63: it needs all 64 bits.
 bool ExtendedPrecisionHolds() noexcept;
+
+namespace detail {
+
+// value rounded to an integer, ties to even (the FPU's rounding mode, which
+// nothing in the program changes).  nearbyintl would do the same but saves
+// and restores the whole floating-point environment on every call, which
+// costs more than the rest of a number's formatting.
+inline Extended RoundToInteger(Extended value) noexcept {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    Extended rounded;
+    __asm__("frndint" : "=t"(rounded) : "0"(value));
+    return rounded;
+#else
+    return std::rint(value);
+#endif
+}
+
+// e with 2^e <= |value| < 2^(e+1), for a finite nonzero value, denormals
+// included; read from the bits instead of calling ilogbl.
+int BinaryExponent(Extended value) noexcept;
+
+}  // namespace detail
 
 }  // namespace angulos

@@ -1,0 +1,118 @@
+// Speed of the core against the C library doing the nearest equivalent job,
+// measured side by side in one run so that the ratios survive a noisy,
+// shared machine.  The allocation counter shows what each call costs the
+// heap: the conversions should allocate no more than the texts they write.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "angulos/conversion.hpp"
+
+namespace {
+
+std::size_t allocations = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using angulos::Extended;
+
+// Short coordinates, long digit strings and exponent forms.
+const std::vector<std::string> kTexts = {
+    "38.719800",
+    "-9.1393",
+    "11.28",
+    "0.3932597372867635",
+    "123456789012345678901234567890.123456789",
+    "1.5e300",
+    "6E-5",
+};
+
+std::u16string Utf16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+void ReadNumberBench(benchmark::State& state) {
+    const std::u16string text = Utf16(kTexts[static_cast<std::size_t>(state.range(0))]);
+    state.SetLabel(kTexts[static_cast<std::size_t>(state.range(0))]);
+    for (auto _ : state) benchmark::DoNotOptimize(angulos::ReadNumber(text));
+}
+
+void StrtoldBench(benchmark::State& state) {
+    const std::string& text = kTexts[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(text);
+    for (auto _ : state) benchmark::DoNotOptimize(std::strtold(text.c_str(), nullptr));
+}
+
+const std::vector<Extended> kValues = {38.7198L, 0.279999999997585L, 187.99999999995975L, 1.0L / 3.0L,
+                                       1.5e300L, 6e-5L, 0.7198000000000000075L};
+
+void GeneralTextBench(benchmark::State& state) {
+    const Extended value = kValues[static_cast<std::size_t>(state.range(0))];
+    for (auto _ : state) benchmark::DoNotOptimize(angulos::GeneralText(value, 15));
+}
+
+void SnprintfGeneralBench(benchmark::State& state) {
+    const Extended value = kValues[static_cast<std::size_t>(state.range(0))];
+    char buffer[64];
+    for (auto _ : state) {
+        std::snprintf(buffer, sizeof buffer, "%.15Lg", value);
+        benchmark::DoNotOptimize(buffer);
+    }
+}
+
+void GroupedFixedTextBench(benchmark::State& state) {
+    const Extended value = kValues[static_cast<std::size_t>(state.range(0))];
+    for (auto _ : state) benchmark::DoNotOptimize(angulos::GroupedFixedText(value, 6, 6));
+}
+
+void SnprintfFixedBench(benchmark::State& state) {
+    const Extended value = kValues[static_cast<std::size_t>(state.range(0))];
+    char buffer[512];
+    for (auto _ : state) {
+        std::snprintf(buffer, sizeof buffer, "%.6Lf", value);
+        benchmark::DoNotOptimize(buffer);
+    }
+}
+
+template <void (*Convert)(angulos::FieldSet&)>
+void ConversionBench(benchmark::State& state) {
+    // A conversion never reads a field that it writes, so running it again
+    // on its own output repeats the same work: no reset inside the timing.
+    angulos::FieldSet fields = angulos::InitialFieldSet();
+    std::size_t counted = 0;
+    std::size_t iterations = 0;
+    for (auto _ : state) {
+        const std::size_t before = allocations;
+        Convert(fields);
+        counted += allocations - before;
+        ++iterations;
+        benchmark::DoNotOptimize(fields);
+    }
+    state.counters["allocs"] = static_cast<double>(counted) / static_cast<double>(iterations);
+}
+
+BENCHMARK(ReadNumberBench)->DenseRange(0, 6);
+BENCHMARK(StrtoldBench)->DenseRange(0, 6);
+BENCHMARK(GeneralTextBench)->DenseRange(0, 6);
+BENCHMARK(SnprintfGeneralBench)->DenseRange(0, 6);
+BENCHMARK(GroupedFixedTextBench)->DenseRange(0, 6);
+BENCHMARK(SnprintfFixedBench)->DenseRange(0, 6);
+BENCHMARK(ConversionBench<angulos::ConvertDecimalDegrees>)->Name("ConvertDecimalDegrees");
+BENCHMARK(ConversionBench<angulos::ConvertDegreesMinutesSeconds>)->Name("ConvertDegreesMinutesSeconds");
+BENCHMARK(ConversionBench<angulos::ConvertDecimalMinutes>)->Name("ConvertDecimalMinutes");
+
+}  // namespace
+
+BENCHMARK_MAIN();
