@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "field_names.hpp"
@@ -14,25 +15,36 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
+// Writes the two hexadecimal digits of a control character.
+char* PutHexByte(char* dest, char c) {
+    *dest++ = kHexDigits[(c >> 4) & 0xF];
+    *dest++ = kHexDigits[c & 0xF];
+    return dest;
+}
+
 // A field text in the table: a tab or line break inside it would break the
 // layout and a control character could drive the terminal, so those are
 // shown as escapes.  The JSON form carries the exact text.
 std::string CellText(std::u16string_view text) {
     std::string cell;
-    AppendUtf8(cell, text, [](std::string& o, char c) {
+    AppendUtf8<4>(cell, text, [](char* dest, char c) {
+        const char* escape = nullptr;
         switch (c) {
-            case '\t': o += "\\t"; break;
-            case '\n': o += "\\n"; break;
-            case '\r': o += "\\r"; break;
+            case '\t': escape = "\\t"; break;
+            case '\n': escape = "\\n"; break;
+            case '\r': escape = "\\r"; break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                    o += "\\x";
-                    o += kHexDigits[(c >> 4) & 0xF];
-                    o += kHexDigits[c & 0xF];
-                } else {
-                    o.push_back(c);
+                    dest[0] = '\\';
+                    dest[1] = 'x';
+                    return PutHexByte(dest + 2, c);
                 }
+                *dest = c;
+                return dest + 1;
         }
+        dest[0] = escape[0];
+        dest[1] = escape[1];
+        return dest + 2;
     });
     return cell;
 }
@@ -69,24 +81,27 @@ void AppendBlock(std::string& out, const std::array<std::string_view, N>& headin
 
 void AppendJsonString(std::string& out, std::u16string_view text) {
     out += '"';
-    AppendUtf8(out, text, [](std::string& o, char c) {
+    AppendUtf8<6>(out, text, [](char* dest, char c) {
+        char escaped;
         switch (c) {
-            case '"': o += "\\\""; break;
-            case '\\': o += "\\\\"; break;
-            case '\b': o += "\\b"; break;
-            case '\f': o += "\\f"; break;
-            case '\n': o += "\\n"; break;
-            case '\r': o += "\\r"; break;
-            case '\t': o += "\\t"; break;
+            case '"': escaped = '"'; break;
+            case '\\': escaped = '\\'; break;
+            case '\b': escaped = 'b'; break;
+            case '\f': escaped = 'f'; break;
+            case '\n': escaped = 'n'; break;
+            case '\r': escaped = 'r'; break;
+            case '\t': escaped = 't'; break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
-                    o += "\\u00";
-                    o += kHexDigits[(c >> 4) & 0xF];
-                    o += kHexDigits[c & 0xF];
-                } else {
-                    o.push_back(c);
+                    std::memcpy(dest, "\\u00", 4);
+                    return PutHexByte(dest + 4, c);
                 }
+                *dest = c;
+                return dest + 1;
         }
+        dest[0] = '\\';
+        dest[1] = escaped;
+        return dest + 2;
     });
     out += '"';
 }

@@ -25,60 +25,71 @@ void AppendError(std::string& out, std::string_view reason) {
 // line, counted from 1) to `reason` and returns false.
 bool ReadText(std::string_view part, std::size_t column_of_part, std::string_view name,
               std::u16string& text, std::string& reason) {
-    text.clear();
+    // No text has more UTF-16 units than its UTF-8 bytes, so the room is
+    // taken once and filled through a pointer.
+    text.resize(part.size());
+    char16_t* const start = text.data();
+    char16_t* dest = start;
     std::size_t pos = 0;
     while (pos < part.size()) {
         const auto byte = static_cast<unsigned char>(part[pos]);
         if (byte >= 0x80) {
-            const std::size_t used = DecodeUtf8Sequence(part, pos, text);
+            char32_t code_point;
+            const std::size_t used = DecodeUtf8Sequence(part, pos, code_point);
             if (used == 0) {
                 reason.append(name).append(": bytes that are not UTF-8 at byte ");
                 reason += std::to_string(column_of_part + pos);
                 reason += " of the line";
                 return false;
             }
+            dest = PutUtf16(dest, code_point);
             pos += used;
             continue;
         }
+        ++pos;
         if (byte != '\\') {
-            text.push_back(byte);
-            ++pos;
+            *dest++ = byte;
             continue;
         }
         // Only the four escapes that the output writes are read.  Anything
         // else after a backslash is refused rather than guessed at, so that
         // a text written by some other escaping convention ("\u00B0", "\x09")
         // is never taken for a different text without anyone noticing.
-        const char next = pos + 1 < part.size() ? part[pos + 1] : '\0';
-        char16_t unit;
+        const char next = pos < part.size() ? part[pos] : '\0';
         switch (next) {
-            case 't': unit = u'\t'; break;
-            case 'n': unit = u'\n'; break;
-            case 'r': unit = u'\r'; break;
-            case '\\': unit = u'\\'; break;
+            case 't': *dest++ = u'\t'; break;
+            case 'n': *dest++ = u'\n'; break;
+            case 'r': *dest++ = u'\r'; break;
+            case '\\': *dest++ = u'\\'; break;
             default:
                 reason.append(name).append(": a backslash at byte ");
-                reason += std::to_string(column_of_part + pos);
+                reason += std::to_string(column_of_part + pos - 1);
                 reason += " of the line is not followed by t, n, r or a second backslash";
                 return false;
         }
-        text.push_back(unit);
-        pos += 2;
+        ++pos;
     }
+    text.resize(static_cast<std::size_t>(dest - start));
     return true;
 }
 
 }  // namespace
 
 void AppendEscaped(std::string& out, std::u16string_view text) {
-    AppendUtf8(out, text, [](std::string& o, char c) {
+    AppendUtf8<2>(out, text, [](char* dest, char c) {
+        char escaped;
         switch (c) {
-            case '\t': o += "\\t"; break;
-            case '\n': o += "\\n"; break;
-            case '\r': o += "\\r"; break;
-            case '\\': o += "\\\\"; break;
-            default: o.push_back(c);
+            case '\t': escaped = 't'; break;
+            case '\n': escaped = 'n'; break;
+            case '\r': escaped = 'r'; break;
+            case '\\': escaped = '\\'; break;
+            default:
+                *dest = c;
+                return dest + 1;
         }
+        dest[0] = '\\';
+        dest[1] = escaped;
+        return dest + 2;
     });
 }
 

@@ -8,7 +8,7 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 }  // namespace
 
-std::size_t DecodeUtf8Sequence(std::string_view bytes, std::size_t pos, std::u16string& out) {
+std::size_t DecodeUtf8Sequence(std::string_view bytes, std::size_t pos, char32_t& code_point) {
     const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[pos + i]); };
     const std::size_t left = bytes.size() - pos;
     const unsigned char lead = at(0);
@@ -20,7 +20,6 @@ std::size_t DecodeUtf8Sequence(std::string_view bytes, std::size_t pos, std::u16
     std::size_t length;
     unsigned char second_min = 0x80;
     unsigned char second_max = 0xBF;
-    char32_t code_point;
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
         code_point = lead & 0x1F;
@@ -42,14 +41,6 @@ std::size_t DecodeUtf8Sequence(std::string_view bytes, std::size_t pos, std::u16
         if (!IsContinuation(at(i))) return 0;
         code_point = (code_point << 6) | (at(i) & 0x3F);
     }
-
-    if (code_point < 0x10000) {
-        out.push_back(static_cast<char16_t>(code_point));
-    } else {
-        code_point -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (code_point >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (code_point & 0x3FF)));
-    }
     return length;
 }
 
@@ -62,11 +53,14 @@ bool AppendUtf16(std::string_view bytes, std::u16string& out, std::size_t& bad_o
             ++pos;
             continue;
         }
-        const std::size_t used = DecodeUtf8Sequence(bytes, pos, out);
+        char32_t code_point;
+        const std::size_t used = DecodeUtf8Sequence(bytes, pos, code_point);
         if (used == 0) {
             bad_offset = pos;
             return false;
         }
+        char16_t units[2];
+        out.append(units, PutUtf16(units, code_point));
         pos += used;
     }
     return true;
@@ -74,22 +68,23 @@ bool AppendUtf16(std::string_view bytes, std::u16string& out, std::size_t& bad_o
 
 namespace detail {
 
-void AppendCodePoint(std::string& out, char32_t c) {
+char* PutUtf8(char* dest, char32_t c) {
     if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
+        *dest++ = static_cast<char>(c);
     } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *dest++ = static_cast<char>(0xC0 | (c >> 6));
+        *dest++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *dest++ = static_cast<char>(0xE0 | (c >> 12));
+        *dest++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *dest++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *dest++ = static_cast<char>(0xF0 | (c >> 18));
+        *dest++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *dest++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *dest++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return dest;
 }
 
 }  // namespace detail

@@ -9,13 +9,25 @@
 namespace angulos::cli {
 
 // Decodes the one UTF-8 sequence that starts at bytes[pos] (which must be a
-// byte of 0x80 or more; ASCII is the caller's fast path) and appends it as
-// one or two UTF-16 units.  Returns the number of bytes used, or 0 when the
-// bytes there are no well-formed UTF-8: a stray continuation byte, a
-// sequence cut short, an overlong form, an encoded surrogate, or a code
-// point beyond U+10FFFF.  Accepting any of these would let two different
-// byte strings stand for the same text, or one stand for none.
-std::size_t DecodeUtf8Sequence(std::string_view bytes, std::size_t pos, std::u16string& out);
+// byte of 0x80 or more; ASCII is the caller's fast path) into code_point.
+// Returns the number of bytes used, or 0 when the bytes there are no
+// well-formed UTF-8: a stray continuation byte, a sequence cut short, an
+// overlong form, an encoded surrogate, or a code point beyond U+10FFFF.
+// Accepting any of these would let two different byte strings stand for the
+// same text, or one stand for none.
+std::size_t DecodeUtf8Sequence(std::string_view bytes, std::size_t pos, char32_t& code_point);
+
+// Stores a code point as one or two UTF-16 units at dest; returns the end.
+inline char16_t* PutUtf16(char16_t* dest, char32_t code_point) {
+    if (code_point < 0x10000) {
+        *dest++ = static_cast<char16_t>(code_point);
+    } else {
+        code_point -= 0x10000;
+        *dest++ = static_cast<char16_t>(0xD800 + (code_point >> 10));
+        *dest++ = static_cast<char16_t>(0xDC00 + (code_point & 0x3FF));
+    }
+    return dest;
+}
 
 // Appends the UTF-16 form of a whole UTF-8 text.  Returns false, and sets
 // bad_offset to the offset of the first byte that is not UTF-8, when the
@@ -23,22 +35,33 @@ std::size_t DecodeUtf8Sequence(std::string_view bytes, std::size_t pos, std::u16
 bool AppendUtf16(std::string_view bytes, std::u16string& out, std::size_t& bad_offset);
 
 namespace detail {
-void AppendCodePoint(std::string& out, char32_t code_point);
+char* PutUtf8(char* dest, char32_t code_point);
 }
 
 // Appends text as UTF-8.  Each unit below 0x80 goes through
-// write_ascii(out, unit), so that the caller decides how to escape it;
-// everything else is encoded as it stands.  The encoding is total: a lone
-// surrogate, which no UTF-8 can carry, becomes U+FFFD, as the conversion
-// library's own ToUtf8 does.  The conversions copy texts as given, so such a
-// text can only come from a caller of the library, never from our input,
-// but no text may make the output ill-formed.
-template <typename AsciiWriter>
+// write_ascii(dest, unit), which stores it at dest, escaped as the caller
+// wants it in at most kAsciiRoom bytes, and returns the end; everything else
+// is encoded as it stands.
+// The encoding is total: a lone surrogate, which no UTF-8 can carry,
+// becomes U+FFFD, as the conversion library's own ToUtf8 does.  The
+// conversions copy texts as given, so such a text cannot come from our
+// UTF-8 input, but no text may make the output ill-formed.
+//
+// The room is reserved once and filled through a pointer, because this runs
+// for every field of every line in batch mode.
+template <std::size_t kAsciiRoom, typename AsciiWriter>
 void AppendUtf8(std::string& out, std::u16string_view text, AsciiWriter write_ascii) {
+    // A unit of the Basic Multilingual Plane takes at most three bytes, a
+    // surrogate pair (two units) four.
+    constexpr std::size_t kRoomPerUnit = kAsciiRoom > 3 ? kAsciiRoom : 3;
+    const std::size_t old_size = out.size();
+    out.resize(old_size + kRoomPerUnit * text.size());
+    char* const start = out.data();
+    char* dest = start + old_size;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t unit = text[i];
         if (unit < 0x80) {
-            write_ascii(out, static_cast<char>(unit));
+            dest = write_ascii(dest, static_cast<char>(unit));
             continue;
         }
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
@@ -48,12 +71,16 @@ void AppendUtf8(std::string& out, std::u16string_view text, AsciiWriter write_as
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
             unit = 0xFFFD;
         }
-        detail::AppendCodePoint(out, unit);
+        dest = detail::PutUtf8(dest, unit);
     }
+    out.resize(static_cast<std::size_t>(dest - start));
 }
 
 inline void AppendUtf8(std::string& out, std::u16string_view text) {
-    AppendUtf8(out, text, [](std::string& o, char c) { o.push_back(c); });
+    AppendUtf8<1>(out, text, [](char* dest, char c) {
+        *dest = c;
+        return dest + 1;
+    });
 }
 
 inline std::string Utf8(std::u16string_view text) {
