@@ -30,9 +30,15 @@ std::string CellText(std::u16string_view text) {
     AppendUtf8<4>(cell, text, [](char* dest, char c) {
         const char* escape = nullptr;
         switch (c) {
-            case '\t': escape = "\\t"; break;
-            case '\n': escape = "\\n"; break;
-            case '\r': escape = "\\r"; break;
+            case '\t':
+                escape = "\\t";
+                break;
+            case '\n':
+                escape = "\\n";
+                break;
+            case '\r':
+                escape = "\\r";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
                     dest[0] = '\\';
@@ -84,13 +90,27 @@ void AppendJsonString(std::string& out, std::u16string_view text) {
     AppendUtf8<6>(out, text, [](char* dest, char c) {
         char escaped;
         switch (c) {
-            case '"': escaped = '"'; break;
-            case '\\': escaped = '\\'; break;
-            case '\b': escaped = 'b'; break;
-            case '\f': escaped = 'f'; break;
-            case '\n': escaped = 'n'; break;
-            case '\r': escaped = 'r'; break;
-            case '\t': escaped = 't'; break;
+            case '"':
+                escaped = '"';
+                break;
+            case '\\':
+                escaped = '\\';
+                break;
+            case '\b':
+                escaped = 'b';
+                break;
+            case '\f':
+                escaped = 'f';
+                break;
+            case '\n':
+                escaped = 'n';
+                break;
+            case '\r':
+                escaped = 'r';
+                break;
+            case '\t':
+                escaped = 't';
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     std::memcpy(dest, "\\u00", 4);

@@ -23,8 +23,8 @@ void AppendError(std::string& out, std::string_view reason) {
 // Reads one escaped UTF-8 text into `text`.  On a bad byte or escape,
 // appends its reason (naming the field and the byte's column in the whole
 // line, counted from 1) to `reason` and returns false.
-bool ReadText(std::string_view part, std::size_t column_of_part, std::string_view name,
-              std::u16string& text, std::string& reason) {
+bool ReadText(std::string_view part, std::size_t column_of_part, std::string_view name, std::u16string& text,
+              std::string& reason) {
     // No text has more UTF-16 units than its UTF-8 bytes, so the room is
     // taken once and filled through a pointer.
     text.resize(part.size());
@@ -57,10 +57,18 @@ bool ReadText(std::string_view part, std::size_t column_of_part, std::string_vie
         // is never taken for a different text without anyone noticing.
         const char next = pos < part.size() ? part[pos] : '\0';
         switch (next) {
-            case 't': *dest++ = u'\t'; break;
-            case 'n': *dest++ = u'\n'; break;
-            case 'r': *dest++ = u'\r'; break;
-            case '\\': *dest++ = u'\\'; break;
+            case 't':
+                *dest++ = u'\t';
+                break;
+            case 'n':
+                *dest++ = u'\n';
+                break;
+            case 'r':
+                *dest++ = u'\r';
+                break;
+            case '\\':
+                *dest++ = u'\\';
+                break;
             default:
                 reason.append(name).append(": a backslash at byte ");
                 reason += std::to_string(column_of_part + pos - 1);
@@ -79,10 +87,18 @@ void AppendEscaped(std::string& out, std::u16string_view text) {
     AppendUtf8<2>(out, text, [](char* dest, char c) {
         char escaped;
         switch (c) {
-            case '\t': escaped = 't'; break;
-            case '\n': escaped = 'n'; break;
-            case '\r': escaped = 'r'; break;
-            case '\\': escaped = '\\'; break;
+            case '\t':
+                escaped = 't';
+                break;
+            case '\n':
+                escaped = 'n';
+                break;
+            case '\r':
+                escaped = 'r';
+                break;
+            case '\\':
+                escaped = '\\';
+                break;
             default:
                 *dest = c;
                 return dest + 1;
