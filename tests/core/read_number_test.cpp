@@ -211,3 +211,40 @@ TEST(ExtendedHelpers, RoundToIntegerTiesToEven) {
 
 }  // namespace
 }  // namespace angulos
+
+namespace angulos {
+namespace {
+
+// The x87 control word and the SSE control and status register, read
+// straight from the processor so that the check does not depend on one C
+// library's fenv_t.
+std::uint16_t X87ControlWord() {
+    std::uint16_t word;
+    __asm__ volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+
+std::uint32_t Mxcsr() {
+    std::uint32_t word;
+    __asm__ volatile("stmxcsr %0" : "=m"(word));
+    return word;
+}
+
+TEST(FloatingPointState, FailuresLeaveTheControlSettingsAsTheyWere) {
+    // Every exception stays masked (so nothing can trap), the rounding mode
+    // and the x87 precision stay as they were, whichever failure is raised.
+    const std::uint16_t x87_before = X87ControlWord();
+    const std::uint32_t sse_before = Mxcsr();
+    EXPECT_THROW(ToDouble(ReadNumber(u"1e4000")), OverflowFailure);
+    EXPECT_THROW(ReadNumber(u"1e4999"), ReadingFailure);
+    EXPECT_THROW(TruncToInt64(std::numeric_limits<Extended>::quiet_NaN()), InvalidOperationFailure);
+    EXPECT_THROW(TruncToInt64(1e300L), InvalidOperationFailure);
+    EXPECT_EQ(X87ControlWord(), x87_before);
+    EXPECT_EQ(Mxcsr() & ~0x3Fu, sse_before & ~0x3Fu);  // all but the sticky flags
+    EXPECT_EQ(X87ControlWord() & 0x3F, 0x3F);           // all six x87 exceptions masked
+    EXPECT_EQ((Mxcsr() >> 7) & 0x3F, 0x3Fu);            // and all six SSE ones
+    EXPECT_TRUE(ExtendedPrecisionHolds());
+}
+
+}  // namespace
+}  // namespace angulos
