@@ -111,6 +111,10 @@ void TConverter::CreateControls() {
             case shell::ControlKind::Label: {
                 auto* label = new QLabel(text, this);
                 label->setTextFormat(Qt::PlainText);
+                // On the window's button-face background Qt would draw a
+                // label in the button text colour; the design has them in
+                // the window text colour, or grey.
+                label->setForegroundRole(QPalette::WindowText);
                 label->setAlignment(control.sizing == shell::Sizing::CentredText ? Qt::AlignHCenter | Qt::AlignTop
                                                                                    : Qt::AlignLeft | Qt::AlignTop);
                 if (control.grey) {
