@@ -69,7 +69,7 @@ TConverter::TConverter(QWidget* parent) : QWidget(parent) {
 
 void TConverter::CreateControls() {
     // The members that receive each control, by name and kind.
-    constexpr std::array<std::pair<std::string_view, QLineEdit* TConverter::*>, 7> kEdits = {{
+    constexpr std::array<std::pair<std::string_view, QLineEdit * TConverter::*>, 7> kEdits = {{
         {"grausGD", &TConverter::grausGD},
         {"graus", &TConverter::graus},
         {"minutos", &TConverter::minutos},
@@ -78,7 +78,7 @@ void TConverter::CreateControls() {
         {"minutos2", &TConverter::minutos2},
         {"gm_decimais", &TConverter::gm_decimais},
     }};
-    constexpr std::array<std::pair<std::string_view, QLabel* TConverter::*>, 11> kLabels = {{
+    constexpr std::array<std::pair<std::string_view, QLabel * TConverter::*>, 11> kLabels = {{
         {"Label1", &TConverter::Label1},
         {"Label2", &TConverter::Label2},
         {"Label3", &TConverter::Label3},
@@ -91,7 +91,7 @@ void TConverter::CreateControls() {
         {"Label10", &TConverter::Label10},
         {"Label11", &TConverter::Label11},
     }};
-    constexpr std::array<std::pair<std::string_view, QPushButton* TConverter::*>, 4> kButtons = {{
+    constexpr std::array<std::pair<std::string_view, QPushButton * TConverter::*>, 4> kButtons = {{
         {"Button1", &TConverter::Button1},
         {"Button2", &TConverter::Button2},
         {"Button3", &TConverter::Button3},
@@ -115,8 +115,9 @@ void TConverter::CreateControls() {
                 // label in the button text colour; the design has them in
                 // the window text colour, or grey.
                 label->setForegroundRole(QPalette::WindowText);
-                label->setAlignment(control.sizing == shell::Sizing::CentredText ? Qt::AlignHCenter | Qt::AlignTop
-                                                                                   : Qt::AlignLeft | Qt::AlignTop);
+                label->setAlignment(control.sizing == shell::Sizing::CentredText
+                                        ? Qt::AlignHCenter | Qt::AlignTop
+                                        : Qt::AlignLeft | Qt::AlignTop);
                 if (control.grey) {
                     QPalette palette = label->palette();
                     palette.setColor(QPalette::WindowText,
@@ -143,7 +144,8 @@ void TConverter::CreateControls() {
                 break;
             }
         }
-        widget->setObjectName(QString::fromLatin1(control.name.data(), static_cast<qsizetype>(control.name.size())));
+        widget->setObjectName(
+            QString::fromLatin1(control.name.data(), static_cast<qsizetype>(control.name.size())));
     }
 }
 
@@ -158,9 +160,9 @@ void TConverter::ScaleToScreen() {
     // Step 3: every control, the grey labels' own font and the client area.
     const QFont greyFont = DesignFont(shell::GreyLabelFontHeight(pixelsPerInch, textHeight));
     for (const shell::Control& control : shell::Controls()) {
-        auto* widget = findChild<QWidget*>(QString::fromLatin1(control.name.data(),
-                                                               static_cast<qsizetype>(control.name.size())),
-                                           Qt::FindDirectChildrenOnly);
+        auto* widget = findChild<QWidget*>(
+            QString::fromLatin1(control.name.data(), static_cast<qsizetype>(control.name.size())),
+            Qt::FindDirectChildrenOnly);
         if (control.grey) widget->setFont(greyFont);
         QRect rect = ToQRect(shell::ScaleRect(control.rect, textHeight));
 
@@ -186,14 +188,16 @@ void TConverter::ScaleToScreen() {
 void TConverter::ChainTabOrder() {
     QWidget* previous = nullptr;
     for (std::string_view name : shell::TabOrder()) {
-        auto* next = findChild<QWidget*>(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
-                                         Qt::FindDirectChildrenOnly);
+        auto* next =
+            findChild<QWidget*>(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
+                                Qt::FindDirectChildrenOnly);
         if (previous) setTabOrder(previous, next);
         previous = next;
     }
     // Labels never take the focus; the rest is Qt's own circular chain, so
     // Tab from Button4 comes back to grausGD and Shift+Tab goes the other way.
-    for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) label->setFocusPolicy(Qt::NoFocus);
+    for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        label->setFocusPolicy(Qt::NoFocus);
     grausGD->setFocus(Qt::OtherFocusReason);
     grausGD->selectAll();
 }
@@ -235,9 +239,9 @@ void TConverter::RunConversion(void (&conversion)(angulos::FieldSet&)) {
 }
 
 angulos::FieldSet TConverter::ReadFields() const {
-    return {grausGD->text().toStdU16String(),  graus->text().toStdU16String(),
-            minutos->text().toStdU16String(),  segundos->text().toStdU16String(),
-            graus2->text().toStdU16String(),   minutos2->text().toStdU16String(),
+    return {grausGD->text().toStdU16String(),    graus->text().toStdU16String(),
+            minutos->text().toStdU16String(),    segundos->text().toStdU16String(),
+            graus2->text().toStdU16String(),     minutos2->text().toStdU16String(),
             gm_decimais->text().toStdU16String()};
 }
 

@@ -51,7 +51,8 @@ private:
 
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
         if (type == QtFatalMsg) {
-            const std::string line = angulos::shell::NoDisplayLine(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+            const std::string line =
+                angulos::shell::NoDisplayLine(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
             std::fprintf(stderr, "%s\n", line.c_str());
             std::fflush(stderr);
             // Nothing of Qt's is in a state to be torn down here.
@@ -71,7 +72,8 @@ int main(int argc, char* argv[]) {
     // write depends on 64-bit rounding; a machine without it would show
     // wrong numbers, so the program refuses to start rather than do that.
     if (!angulos::ExtendedPrecisionHolds()) {
-        std::fprintf(stderr, "angulos: this machine's extended precision arithmetic does not round to 64 bits\n");
+        std::fprintf(stderr,
+                     "angulos: this machine's extended precision arithmetic does not round to 64 bits\n");
         return EXIT_FAILURE;
     }
     ReadRegionalSettings();

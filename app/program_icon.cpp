@@ -9,6 +9,7 @@ QIcon ProgramIcon() {
     // better served by them in every size.
     constexpr std::array kSizes = {16, 24, 32, 48, 64, 72, 80, 96, 128, 256};
     QIcon icon;
-    for (int size : kSizes) icon.addFile(QStringLiteral(":/icons/angulos-%1.png").arg(size), QSize(size, size));
+    for (int size : kSizes)
+        icon.addFile(QStringLiteral(":/icons/angulos-%1.png").arg(size), QSize(size, size));
     return icon;
 }

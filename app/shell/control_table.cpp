@@ -57,7 +57,8 @@ const Control* FindControl(std::string_view name) noexcept {
 std::array<std::string_view, 11> TabOrder() noexcept {
     std::array<std::string_view, 11> order{};
     for (const Control& control : kControls) {
-        if (control.tabOrder != kNoTabStop) order.at(static_cast<std::size_t>(control.tabOrder)) = control.name;
+        if (control.tabOrder != kNoTabStop)
+            order.at(static_cast<std::size_t>(control.tabOrder)) = control.name;
     }
     return order;
 }

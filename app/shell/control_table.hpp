@@ -33,10 +33,10 @@ enum class ControlKind { Label, Edit, Button };
 
 // How a control takes its final size once it has its font.
 enum class Sizing {
-    Fixed,       // buttons: the rectangle as it stands
-    FitText,     // labels: exactly the size of their text in their font
-    CentredText, // the title line: its rectangle, text centred in it
-    FontHeight,  // edit fields: their width, the height their font needs
+    Fixed,        // buttons: the rectangle as it stands
+    FitText,      // labels: exactly the size of their text in their font
+    CentredText,  // the title line: its rectangle, text centred in it
+    FontHeight,   // edit fields: their width, the height their font needs
 };
 
 struct Rect {
@@ -61,10 +61,10 @@ inline constexpr int kNoTabStop = -1;
 struct Control {
     std::string_view name;
     ControlKind kind;
-    Rect rect;              // at the design basis
-    std::u16string_view text; // caption of a label or button, initial text of a field
-    bool grey;              // grey text in a font of its own
-    int tabOrder;           // kNoTabStop for labels
+    Rect rect;                 // at the design basis
+    std::u16string_view text;  // caption of a label or button, initial text of a field
+    bool grey;                 // grey text in a font of its own
+    int tabOrder;              // kNoTabStop for labels
     Sizing sizing;
 };
 

@@ -33,7 +33,8 @@ std::u16string FailureBoxText(std::u16string_view message) {
         const std::size_t closing = text.rfind(u'\'');
         if (closing > 0 && closing - 1 > kLongestQuotedText) {
             const std::size_t quotedLength = closing - 1;
-            text = u'\'' + ElideMiddle(std::u16string_view(text).substr(1, quotedLength)) + text.substr(closing);
+            text =
+                u'\'' + ElideMiddle(std::u16string_view(text).substr(1, quotedLength)) + text.substr(closing);
         }
     }
     return text;

@@ -22,6 +22,7 @@
 #include "failure_report.hpp"
 #include "program_icon.hpp"
 #include "shell/control_table.hpp"
+#include "shell/scaling.hpp"
 
 namespace shell = angulos::shell;
 
@@ -33,8 +34,9 @@ QString ToQString(std::u16string_view text) {
 
 // The seven field texts in the order of the field set.
 QStringList FieldTexts(const TConverter& window) {
-    return {window.grausGD->text(), window.graus->text(),    window.minutos->text(),    window.segundos->text(),
-            window.graus2->text(),  window.minutos2->text(), window.gm_decimais->text()};
+    return {window.grausGD->text(),    window.graus->text(),  window.minutos->text(),
+            window.segundos->text(),   window.graus2->text(), window.minutos2->text(),
+            window.gm_decimais->text()};
 }
 
 void SetFieldTexts(TConverter& window, const QStringList& texts) {
@@ -188,13 +190,46 @@ private slots:
         QVERIFY(Window().Label5->alignment().testFlag(Qt::AlignHCenter));
     }
 
+    void scalesToTheReportedResolution() {
+        // Run at 96 pixels per inch this is the design layout; CTest runs it
+        // again at 144 with Qt's own scaling off, where every rectangle moves.
+        const int pixelsPerInch = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+        const QFont font = Window().font();
+        QCOMPARE(font.pixelSize(), shell::WindowFontHeight(pixelsPerInch));
+        const int textHeight = QFontMetrics(font).height();
+        if (pixelsPerInch == 144) {
+            QCOMPARE(font.pixelSize(), 17);  // 16.5 rounded away from zero
+            QVERIFY(textHeight > 13);
+        }
+        const shell::Size client = shell::ClientSize(textHeight);
+        QCOMPARE(Window().size(), QSize(client.width, client.height));
+        QCOMPARE(Window().minimumSize(), Window().maximumSize());
+        for (const shell::Control& control : shell::Controls()) {
+            QWidget* widget = Control(control.name.data());
+            if (control.grey) {
+                QCOMPARE(widget->font().pixelSize(), shell::GreyLabelFontHeight(pixelsPerInch, textHeight));
+            }
+            const shell::Rect scaled = shell::ScaleRect(control.rect, textHeight);
+            QRect expected(scaled.left, scaled.top, scaled.width, scaled.height);
+            const QFontMetrics metrics(widget->font());
+            if (control.sizing == shell::Sizing::FitText) {
+                expected.setSize({metrics.horizontalAdvance(ToQString(control.text)), metrics.height()});
+            }
+            if (control.sizing == shell::Sizing::FontHeight) {
+                expected.setHeight(shell::EditFieldHeight(metrics.height()));
+            }
+            QCOMPARE(widget->geometry(), expected);
+        }
+    }
+
     void greyLabelsAreDrawnInGrey() {
         const QImage image = Window().grab().toImage();
         const auto darkest = [&](QWidget* label) {
             int level = 255;
             const QRect area = label->geometry();
             for (int y = area.top(); y <= area.bottom(); ++y) {
-                for (int x = area.left(); x <= area.right(); ++x) level = std::min(level, qGray(image.pixel(x, y)));
+                for (int x = area.left(); x <= area.right(); ++x)
+                    level = std::min(level, qGray(image.pixel(x, y)));
             }
             return level;
         };
@@ -203,7 +238,8 @@ private slots:
             // Anti-aliased edges are lighter, full strokes exactly the grey.
             QCOMPARE(darkest(label), 128);
         }
-        for (QLabel* label : {Window().Label1, Window().Label4, Window().Label10}) QVERIFY(darkest(label) < 60);
+        for (QLabel* label : {Window().Label1, Window().Label4, Window().Label10})
+            QVERIFY(darkest(label) < 60);
     }
 
     void tabMovesThroughTheTabOrderAndWraps_data() {
@@ -224,7 +260,8 @@ private slots:
         QFETCH(bool, backwards);
         QFETCH(QString, to);
         Control(from.toLatin1())->setFocus(Qt::TabFocusReason);
-        PressOnFocus(backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        PressOnFocus(backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                     backwards ? Qt::ShiftModifier : Qt::NoModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), to);
     }
 
@@ -279,7 +316,8 @@ private slots:
     void onlyTheFocusedButtonIsTheDefaultOne() {
         for (QPushButton* focused : {Window().Button1, Window().Button3, Window().Button4}) {
             focused->setFocus(Qt::TabFocusReason);
-            for (QPushButton* button : {Window().Button1, Window().Button2, Window().Button3, Window().Button4}) {
+            for (QPushButton* button :
+                 {Window().Button1, Window().Button2, Window().Button3, Window().Button4}) {
                 QCOMPARE(button->isDefault(), button == focused);
             }
         }
@@ -349,11 +387,12 @@ private slots:
         QTest::newRow("Button4: decimal minutes")
             << "Button4" << QStringList{"x", "x", "x", "x", "38", "43", "188"}
             << QStringList{"38.719800", "38", "43", "11.28", "38", "43", "188"};
-        QTest::newRow("Button1 from the initial texts") << "Button1" << kInitialTexts
-                                                        << QStringList{"38.719800", "38", "43", "11.279", "38",
-                                                                       "43", "187.999"};
+        QTest::newRow("Button1 from the initial texts")
+            << "Button1" << kInitialTexts
+            << QStringList{"38.719800", "38", "43", "11.279", "38", "43", "187.999"};
         QTest::newRow("Button2 from the initial texts")
-            << "Button2" << kInitialTexts << QStringList{"38.719800", "38", "43", "11.28", "38", "43", "188."};
+            << "Button2" << kInitialTexts
+            << QStringList{"38.719800", "38", "43", "11.28", "38", "43", "188."};
         QTest::newRow("Button1 replaces commas in grausGD only for reading")
             << "Button1" << QStringList{"-12,5", "x", "x", "x", "x", "x", "x"}
             << QStringList{"-12,5", "-12", "-30", "0.", "-12", "-30", "0."};
@@ -378,15 +417,19 @@ private slots:
             texts[index] = text;
             return texts;
         };
-        QTest::newRow("empty grausGD") << "Button1" << with(0, "") << "'' is not a valid floating point value."
-                                       << with(0, "");
+        QTest::newRow("empty grausGD")
+            << "Button1" << with(0, "") << "'' is not a valid floating point value." << with(0, "");
         QTest::newRow("commas replaced before reading grausGD")
-            << "Button1" << with(0, "38,7,1") << "'38.7.1' is not a valid floating point value." << with(0, "38,7,1");
+            << "Button1" << with(0, "38,7,1") << "'38.7.1' is not a valid floating point value."
+            << with(0, "38,7,1");
         QTest::newRow("minutos read as typed")
-            << "Button2" << with(2, "43,5") << "'43,5' is not a valid floating point value." << with(2, "43,5");
-        QTest::newRow("overflow") << "Button1" << with(0, "1e309") << "Floating point overflow." << with(0, "1e309");
-        QTest::newRow("invalid operation") << "Button1" << with(0, "9223372036854775808")
-                                           << "Invalid floating point operation." << with(0, "9223372036854775808");
+            << "Button2" << with(2, "43,5") << "'43,5' is not a valid floating point value."
+            << with(2, "43,5");
+        QTest::newRow("overflow") << "Button1" << with(0, "1e309") << "Floating point overflow."
+                                  << with(0, "1e309");
+        QTest::newRow("invalid operation")
+            << "Button1" << with(0, "9223372036854775808") << "Invalid floating point operation."
+            << with(0, "9223372036854775808");
         QTest::newRow("gm_decimais not a number")
             << "Button4" << with(6, "abc") << "'abc' is not a valid floating point value." << with(6, "abc");
 
@@ -396,7 +439,8 @@ private slots:
         // to show it.
         const QStringList before = {"0", "38", "43", "1e18", "x", "y", "z"};
         angulos::FieldSet core = ToFieldSet(before);
-        QVERIFY_THROWS_EXCEPTION(angulos::InvalidOperationFailure, angulos::ConvertDegreesMinutesSeconds(core));
+        QVERIFY_THROWS_EXCEPTION(angulos::InvalidOperationFailure,
+                                 angulos::ConvertDegreesMinutesSeconds(core));
         QVERIFY(core.grausGD != u"0");
         QTest::newRow("fields written before the failing step stay written")
             << "Button2" << before << "Invalid floating point operation."
@@ -462,8 +506,9 @@ private slots:
         QPushButton* other = Window().Button4;
         const QPoint otherCentre = other->mapTo(&Window(), other->rect().center());
         QSignalSpy otherClicks(other, &QPushButton::clicked);
-        const BoxSeen box = SeeAndDismissBox([&] { QTest::mouseClick(Window().Button1, Qt::LeftButton); },
-                                             [&] { QTest::mouseClick(handle, Qt::LeftButton, {}, otherCentre); });
+        const BoxSeen box =
+            SeeAndDismissBox([&] { QTest::mouseClick(Window().Button1, Qt::LeftButton); },
+                             [&] { QTest::mouseClick(handle, Qt::LeftButton, {}, otherCentre); });
         QVERIFY(box.found);
         QCOMPARE(otherClicks.count(), 0);
         QCOMPARE(Window().grausGD->text(), QString("abc"));
@@ -561,7 +606,8 @@ private slots:
             }
             return std::u16string(u"not thrown");
         };
-        QCOMPARE(FailureMessage(angulos::ReadingFailure(u"abc")), u"'abc' is not a valid floating point value");
+        QCOMPARE(FailureMessage(angulos::ReadingFailure(u"abc")),
+                 u"'abc' is not a valid floating point value");
         QCOMPARE(FailureMessage(std::runtime_error("plain \xC3\xA3")), u"plain \u00E3");
         QCOMPARE(nested(std::runtime_error("outer"), angulos::OverflowFailure()), u"Floating point overflow");
         QCOMPARE(nested(std::runtime_error("outer"), std::runtime_error("")), u"outer");

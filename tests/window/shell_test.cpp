@@ -25,22 +25,25 @@ namespace {
 
 TEST(ControlTable, HoldsTheTwentyTwoControlsInCreationOrder) {
     constexpr std::string_view kOrder[] = {
-        "Label1",  "Label2",  "Label3",   "Label4",  "Label5",  "Label6",   "Label7",   "Label8",
-        "Label9",  "Label10", "Label11",  "grausGD", "graus",   "minutos",  "segundos", "Button1",
-        "Button2", "Button3", "graus2",   "minutos2", "gm_decimais", "Button4"};
+        "Label1",  "Label2",  "Label3",  "Label4",   "Label5",      "Label6",  "Label7",   "Label8",
+        "Label9",  "Label10", "Label11", "grausGD",  "graus",       "minutos", "segundos", "Button1",
+        "Button2", "Button3", "graus2",  "minutos2", "gm_decimais", "Button4"};
     const auto controls = shell::Controls();
     ASSERT_EQ(controls.size(), std::size(kOrder));
-    for (std::size_t i = 0; i < controls.size(); ++i) EXPECT_EQ(controls[i].name, kOrder[i]) << "position " << i;
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        EXPECT_EQ(controls[i].name, kOrder[i]) << "position " << i;
 }
 
 TEST(ControlTable, TabOrderPutsSairBetweenTheSecondAndThirdRow) {
     const auto order = shell::TabOrder();
-    constexpr std::string_view kExpected[] = {"grausGD", "graus",  "minutos",  "segundos",    "Button1", "Button2",
-                                              "Button3", "graus2", "minutos2", "gm_decimais", "Button4"};
+    constexpr std::string_view kExpected[] = {"grausGD",  "graus",       "minutos", "segundos",
+                                              "Button1",  "Button2",     "Button3", "graus2",
+                                              "minutos2", "gm_decimais", "Button4"};
     ASSERT_EQ(order.size(), std::size(kExpected));
     for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], kExpected[i]) << "tab stop " << i;
     for (const shell::Control& control : shell::Controls()) {
-        EXPECT_EQ(control.kind == shell::ControlKind::Label, control.tabOrder == shell::kNoTabStop) << control.name;
+        EXPECT_EQ(control.kind == shell::ControlKind::Label, control.tabOrder == shell::kNoTabStop)
+            << control.name;
     }
 }
 
@@ -67,7 +70,8 @@ TEST(ControlTable, TextsKeepEveryBlankAndSpecialCharacter) {
     }
     EXPECT_EQ(shell::FindControl("Label12"), nullptr);
     for (const shell::Control& control : shell::Controls()) {
-        EXPECT_EQ(control.text.find(u'&'), std::u16string_view::npos) << control.name << " has an accelerator";
+        EXPECT_EQ(control.text.find(u'&'), std::u16string_view::npos)
+            << control.name << " has an accelerator";
     }
 }
 
@@ -85,19 +89,19 @@ TEST(Scaling, RoundsHalvesAwayFromZero) {
         int value, numerator, denominator, expected;
     };
     const Case cases[] = {
-        {232, 16, 13, 286},   // 285.54
-        {307, 16, 13, 378},   // 377.85
-        {1, 1, 2, 1},         // 0.5
-        {-1, 1, 2, -1},       // -0.5
-        {3, 1, 2, 2},         // 1.5
-        {-3, 1, 2, -2},       // -1.5
-        {5, 1, 4, 1},         // 1.25
-        {-5, 1, 4, -1},       // -1.25
-        {11, 72, 96, 8},      // 8.25
-        {11, 144, 96, 17},    // 16.5
+        {232, 16, 13, 286},  // 285.54
+        {307, 16, 13, 378},  // 377.85
+        {1, 1, 2, 1},        // 0.5
+        {-1, 1, 2, -1},      // -0.5
+        {3, 1, 2, 2},        // 1.5
+        {-3, 1, 2, -2},      // -1.5
+        {5, 1, 4, 1},        // 1.25
+        {-5, 1, 4, -1},      // -1.25
+        {11, 72, 96, 8},     // 8.25
+        {11, 144, 96, 17},   // 16.5
         {0, 16, 13, 0},
-        {2147483647, 13, 13, 2147483647},      // no overflow on the way
-        {-2147483647, 1, 2, -1073741824},      // -1073741823.5
+        {2147483647, 13, 13, 2147483647},  // no overflow on the way
+        {-2147483647, 1, 2, -1073741824},  // -1073741823.5
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shell::ScaleRounded(c.value, c.numerator, c.denominator), c.expected)
@@ -110,7 +114,8 @@ TEST(Scaling, WindowFontFollowsTheResolution) {
         int pixelsPerInch, expected;
     };
     const Case cases[] = {{96, 11}, {120, 14}, {144, 17}, {192, 22}, {72, 8}};
-    for (const Case& c : cases) EXPECT_EQ(shell::WindowFontHeight(c.pixelsPerInch), c.expected) << c.pixelsPerInch;
+    for (const Case& c : cases)
+        EXPECT_EQ(shell::WindowFontHeight(c.pixelsPerInch), c.expected) << c.pixelsPerInch;
 }
 
 TEST(Scaling, AtTheDesignTextHeightNothingMoves) {
@@ -137,8 +142,8 @@ TEST(Scaling, EdgesScaleOnTheirOwnSoNeighboursStayLevel) {
     // itself, so both fields end on the same bottom edge.
     const Rect graus = shell::ScaleRect(shell::FindControl("graus")->rect, 20);
     const Rect minutos = shell::ScaleRect(shell::FindControl("minutos")->rect, 20);
-    EXPECT_EQ(graus, (Rect{25, 168, 75, 32}));    // 24.6, 167.7, 100.0, 200.0
-    EXPECT_EQ(minutos, (Rect{109, 168, 76, 32})); // 109.2, 167.7, 184.6, 200.0
+    EXPECT_EQ(graus, (Rect{25, 168, 75, 32}));     // 24.6, 167.7, 100.0, 200.0
+    EXPECT_EQ(minutos, (Rect{109, 168, 76, 32}));  // 109.2, 167.7, 184.6, 200.0
     EXPECT_EQ(graus.bottom(), minutos.bottom());
 }
 
@@ -172,7 +177,7 @@ TEST(Position, CentresOnTheRectangleOfAllScreens) {
         shell::Point expected;
     };
     const Case cases[] = {
-        {{0, 0, 1920, 1080}, {323, 291}, {799, 395}},      // 960 - 161, 540 - 145
+        {{0, 0, 1920, 1080}, {323, 291}, {799, 395}},  // 960 - 161, 540 - 145
         {{0, 0, 1024, 768}, {315, 262}, {355, 253}},
         {{-1280, 0, 3200, 1024}, {323, 291}, {159, 367}},  // a screen left of the primary one
         {{0, -200, 1920, 1280}, {5, 7}, {958, 437}},       // odd sizes: the halves are truncated
@@ -201,7 +206,7 @@ TEST(ApplicationTitle, IsTheFileNameUpToItsFirstDotInLowerCaseAfterTheFirstLette
         {u"/opt/Angulos.Beta.exe", u'/', u"Angulos"},
         {u"/home/a.b/ANGULOS", u'/', u"Angulos"},  // a dot in a folder name does not count
         {u"C:\\Programas\\ANGULOS.EXE", u'\\', u"Angulos"},
-        {u"C:\\x/ANGULOS.EXE", u'\\', u"x/angulos"},  // only the given separator counts
+        {u"C:\\x/ANGULOS.EXE", u'\\', u"x/angulos"},                // only the given separator counts
         {u"/usr/bin/\u00C9CRAN\u00D7", u'/', u"\u00C9cran\u00D7"},  // Latin-1 letters; the sign stays
         {u"/x/.hidden", u'/', u""},
         {u"", u'/', u""},
@@ -226,7 +231,7 @@ TEST(FailureText, AppendsAFullStopAfterCharactersBeyondTheFullStop) {
         {u"ends in :", u"ends in :."},
         {u"ends in /", u"ends in /."},  // U+002F, the first code after "."
         {u"ends in .", u"ends in ."},
-        {u"ends in -", u"ends in -"},   // U+002D
+        {u"ends in -", u"ends in -"},  // U+002D
         {u"ends in )", u"ends in )"},
         {u"ends in '", u"ends in '"},
         {u"ends in !", u"ends in !"},
@@ -314,7 +319,8 @@ TEST(NoDisplay, SaysWhatWasTriedInOneLine) {
          "angulos: cannot open the window: there is no display to connect to (DISPLAY is not set, "
          "WAYLAND_DISPLAY is not set)"},
         {"", "",
-         "angulos: cannot open the window: there is no display to connect to (DISPLAY=\"\", WAYLAND_DISPLAY=\"\")"},
+         "angulos: cannot open the window: there is no display to connect to (DISPLAY=\"\", "
+         "WAYLAND_DISPLAY=\"\")"},
         {":77", nullptr,
          "angulos: cannot open the window: the display refused the connection or does not exist "
          "(DISPLAY=\":77\", WAYLAND_DISPLAY is not set)"},
