@@ -62,7 +62,7 @@ start_program() {
     fi
     window=$(find_window "Morvane KDR by Quorlane")
     # No window manager gives the focus under a bare Xvfb.
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
 
 # Waits for the program to end by itself and checks its exit code.
@@ -82,12 +82,13 @@ click() { # x y, in the window's client area
 
 # The text of the field at x y: click into it, select all, copy, and read
 # the clipboard once the program has taken it over from a marker.
-clipboard_is_not_the_marker() { [ "$(xclip -o -selection clipboard 2>/dev/null)" != "<marker>" ]; }
+# Every read is bounded: xclip waits for the owner of the clipboard to answer.
+clipboard_is_not_the_marker() { [ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" != "<marker>" ]; }
 field_text() {
     printf '%s' "<marker>" | xclip -selection clipboard -i
     click "$1" "$2"
     xdotool key --clearmodifiers ctrl+a ctrl+c
-    wait_for 5 clipboard_is_not_the_marker && xclip -o -selection clipboard
+    wait_for 5 clipboard_is_not_the_marker && timeout 2 xclip -o -selection clipboard
 }
 
 expect_field() { # name x y expected
@@ -107,6 +108,12 @@ if [ "$width" = 315 ] && [ "$height" = 262 ]; then pass "client area 315 x 262";
 x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$geometry")
 y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$geometry")
 if [ "$x" = 355 ] && [ "$y" = 253 ]; then pass "centred at 355, 253"; else fail "placed at $x, $y"; fi
+# The icon reaches the window through Qt's resources: every full-colour
+# picture up to 128 pixels (Qt leaves the larger ones out of _NET_WM_ICON).
+icons=$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+expected_icons="Icon (16 x 16) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) Icon (72 x 72) "
+expected_icons+="Icon (80 x 80) Icon (96 x 96) Icon (128 x 128) "
+if [ "$icons" = "$expected_icons" ]; then pass "the window carries its icon"; else fail "_NET_WM_ICON: $icons"; fi
 if [ -n "$screenshot" ]; then
     sleep 0.5
     import -window root -crop "315x262+$x+$y" +repage "$screenshot" && pass "screenshot in $screenshot"
@@ -133,7 +140,7 @@ click 269 57
 if wait_for 10 find_window "Angulos" >/dev/null; then
     pass "the failure box appeared, captioned \"Angulos\""
     box=$(find_window "Angulos")
-    xdotool windowfocus --sync "$box" 2>/dev/null || true
+    timeout 5 xdotool windowfocus --sync "$box" 2>/dev/null || true
     xdotool key --clearmodifiers Return
     if wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Angulos\$' >/dev/null"; then
         pass "OK dismissed the box"
@@ -143,7 +150,7 @@ if wait_for 10 find_window "Angulos" >/dev/null; then
 else
     fail "no failure box appeared"
 fi
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true
 expect_field "minutos after the failure" 95 119 "53"
 
 # --- 4. Closing -------------------------------------------------------------
