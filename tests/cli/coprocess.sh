@@ -8,6 +8,9 @@ set -u
 program=$1
 
 coproc CLI { LC_ALL=C "$program" --fields; }
+# bash unsets CLI_PID as soon as the co-process ends, which it may do
+# before the wait below; keep the pid while it is there.
+cli_pid=$CLI_PID
 
 ask() {
     printf '%s\n' "$1" >&"${CLI[1]}"
@@ -28,7 +31,7 @@ ask $'oops' $'error\texpected 8 parts separated by tabs, found 1'
 ask $'4\t38.719800\t38\t43\t11.28\t38\t43\t188' $'ok\t38.719800\t38\t43\t11.28\t38\t43\t188'
 
 exec {CLI[1]}>&-
-wait "$CLI_PID"
+wait "$cli_pid"
 status=$?
 if [[ $status -ne 0 ]]; then
     echo "exit status $status at the end of the input, expected 0"
