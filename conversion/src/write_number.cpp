@@ -9,6 +9,7 @@
 #include "angulos/write_number.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "angulos/number_format.hpp"
@@ -17,8 +18,18 @@
 namespace angulos {
 namespace {
 
-constexpr Extended kTenPow17 = 1e17L;  // exact: 10^17 = 2^17 * 5^17, 5^17 < 2^64
-constexpr Extended kTenPow18 = 1e18L;
+constexpr std::int64_t kTenPow17 = 100'000'000'000'000'000;
+constexpr std::int64_t kTenPow18 = 1'000'000'000'000'000'000;
+
+constexpr std::array<std::uint64_t, 19> kPowersOfTen = [] {
+    std::array<std::uint64_t, 19> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
 
 DecimalForm Zero() { return DecimalForm{}; }
 
@@ -169,35 +180,24 @@ DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
     const int estimate = ((binary_exponent * 19728) >> 16) + 1;
 
     // Steps 3 and 4: scale to about eighteen digits, round to an integer.
-    // With E0 at most one below the truth the scaled value lies in
-    // [0.84e17, 2.4e18) over the whole extended range, so one correction by
-    // ten always lands in [1e17, 1e18).
-    Extended scaled = detail::ScaleByPowerOfTen(magnitude, 18 - estimate);
-    scaled = detail::RoundToInteger(scaled);
+    // Over the whole extended range the scaled value lies in
+    // [0.84e17, 2.4e18) (the ratio's error grows with |e| but stays below
+    // 0.08 decades), so it fits an int64 and one correction by ten always
+    // lands in [1e17, 1e18).
+    const Extended scaled = detail::ScaleByPowerOfTen(magnitude, 18 - estimate);
+    const std::int64_t rounded = detail::RoundToInt64(scaled);
 
-    // Step 5: correct the estimate.  Dividing rounds to 64 bits again, and
-    // the integer rounding of step 6 follows: that is the second rounding.
+    // Steps 5 and 6: correct the estimate.  Dividing by ten rounds to 64
+    // bits and then to an integer again: that is the second rounding.
+    // Multiplying an integer below 10^17 by ten is exact, so it needs none.
     int exponent = estimate;
-    if (scaled >= kTenPow18) {
-        scaled = scaled / 10.0L;
+    std::int64_t digits18 = rounded;
+    if (rounded >= kTenPow18) {
+        digits18 = detail::RoundToInt64(static_cast<Extended>(rounded) / 10.0L);
         exponent = estimate + 1;
-    } else if (scaled < kTenPow17) {
-        scaled = scaled * 10.0L;
+    } else if (rounded < kTenPow17) {
+        digits18 = rounded * 10;
         exponent = estimate - 1;
-    }
-
-    // Step 6: the eighteen digits D1..D18, two at a time.
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    std::uint64_t whole = static_cast<std::uint64_t>(detail::RoundToInteger(scaled));
-    char all[18];
-    for (int k = 16; k >= 0; k -= 2) {
-        const std::size_t pair = static_cast<std::size_t>(whole % 100) * 2;
-        whole /= 100;
-        all[k] = kPairs[pair];
-        all[k + 1] = kPairs[pair + 1];
     }
 
     // Step 7: the rounding place.
@@ -205,27 +205,39 @@ DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
     if (place < 0) return Zero();
     place = std::min(place, precision);
 
-    // Step 8: round half up on the magnitude at that place.  Digits that
-    // carry to ten are dropped (they would be trailing zeros anyway).
-    int count = place;
-    if (place < 18 && all[place] >= '5') {
-        while (count > 0 && all[count - 1] == '9') --count;
-        if (count == 0) {
-            all[0] = '1';
+    // Step 8: round half up on the magnitude at that place.  On the integer
+    // N = D1..D18 that is: keep N div 10^(18-p), and add one when the rest
+    // is at least 5 * 10^(17-p), which is D(p+1) >= 5.  A carry through
+    // nines drops them, as trailing zeros; a carry past D1 (kept = 10^p,
+    // also for p = 0) leaves the single digit 1 one decade up.
+    std::uint64_t kept = static_cast<std::uint64_t>(digits18);
+    int count = 18;
+    if (place < 18) {
+        const std::uint64_t unit = kPowersOfTen[18 - place];
+        const std::uint64_t rest = kept % unit;
+        kept /= unit;
+        if (rest >= unit / 2) ++kept;
+        count = place;
+        if (kept == kPowersOfTen[place]) {
+            kept = 1;
             count = 1;
             ++exponent;
-        } else {
-            ++all[count - 1];
         }
     }
 
     // Step 9: drop trailing zeros; nothing left is zero, without a sign.
-    while (count > 0 && all[count - 1] == '0') --count;
-    if (count == 0) return Zero();
+    if (kept == 0) return Zero();
+    while (kept % 10 == 0) {
+        kept /= 10;
+        --count;
+    }
     form.negative = std::signbit(value);
     form.exponent = exponent;
     form.count = count;
-    std::copy(all, all + count, form.digits.begin());
+    for (int k = count - 1; k >= 0; --k) {
+        form.digits[static_cast<std::size_t>(k)] = static_cast<char>('0' + kept % 10);
+        kept /= 10;
+    }
     return form;
 }
 

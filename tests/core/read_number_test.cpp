@@ -198,14 +198,16 @@ TEST(ExtendedHelpers, BinaryExponentMatchesIlogbAcrossTheRange) {
     }
 }
 
-TEST(ExtendedHelpers, RoundToIntegerTiesToEven) {
+TEST(ExtendedHelpers, RoundToInt64TiesToEven) {
     struct Case {
-        Extended value, rounded;
+        Extended value;
+        std::int64_t rounded;
     };
-    for (const Case& c : {Case{0.5L, 0.0L}, Case{1.5L, 2.0L}, Case{2.5L, 2.0L}, Case{-2.5L, -2.0L},
-                          Case{std::nextafter(2.5L, 3.0L), 3.0L}, Case{999999999999999999.5L, 1e18L},
-                          Case{123456789012345678.0L, 123456789012345678.0L}}) {
-        EXPECT_EQ(detail::RoundToInteger(c.value), c.rounded) << static_cast<double>(c.value);
+    for (const Case& c : {Case{0.5L, 0}, Case{1.5L, 2}, Case{2.5L, 2}, Case{-2.5L, -2},
+                          Case{std::nextafter(2.5L, 3.0L), 3}, Case{999999999999999999.5L, 1000000000000000000},
+                          Case{2399999999999999999.5L, 2400000000000000000},
+                          Case{123456789012345678.0L, 123456789012345678}}) {
+        EXPECT_EQ(detail::RoundToInt64(c.value), c.rounded) << static_cast<double>(c.value);
     }
 }
 

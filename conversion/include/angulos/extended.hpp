@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace angulos {
@@ -33,17 +34,18 @@ bool ExtendedPrecisionHolds() noexcept;
 
 namespace detail {
 
-// value rounded to an integer, ties to even (the FPU's rounding mode, which
-// nothing in the program changes).  nearbyintl would do the same but saves
-// and restores the whole floating-point environment on every call, which
-// costs more than the rest of a number's formatting.
-inline Extended RoundToInteger(Extended value) noexcept {
+// value rounded to the nearest integer, ties to even, as a 64-bit integer;
+// |value| must be below 2^63.  One fistp does both the rounding (in the
+// FPU's mode, which nothing in the program changes) and the conversion;
+// nearbyintl would save and restore the whole floating-point environment on
+// every call, which costs more than the rest of a number's formatting.
+inline std::int64_t RoundToInt64(Extended value) noexcept {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    Extended rounded;
-    __asm__("frndint" : "=t"(rounded) : "0"(value));
+    long long rounded;
+    __asm__("fistpll %0" : "=m"(rounded) : "t"(value) : "st");
     return rounded;
 #else
-    return std::rint(value);
+    return std::llrint(value);
 #endif
 }
 
