@@ -63,9 +63,12 @@ shell::Rect VirtualScreen() {
 
 const wchar_t* WindowClassOf(shell::ControlKind kind) {
     switch (kind) {
-        case shell::ControlKind::Label: return L"STATIC";
-        case shell::ControlKind::Edit: return L"EDIT";
-        case shell::ControlKind::Button: return L"BUTTON";
+        case shell::ControlKind::Label:
+            return L"STATIC";
+        case shell::ControlKind::Edit:
+            return L"EDIT";
+        case shell::ControlKind::Button:
+            return L"BUTTON";
     }
     return L"STATIC";
 }
@@ -75,7 +78,8 @@ DWORD StyleOf(const shell::Control& control) {
     switch (control.kind) {
         case shell::ControlKind::Label:
             // No "&" is ever an accelerator.
-            return kChild | SS_NOPREFIX | (control.sizing == shell::Sizing::CentredText ? SS_CENTER : SS_LEFT);
+            return kChild | SS_NOPREFIX |
+                   (control.sizing == shell::Sizing::CentredText ? SS_CENTER : SS_LEFT);
         case shell::ControlKind::Edit:
             return kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
         case shell::ControlKind::Button:
@@ -93,17 +97,17 @@ struct ControlMember {
 };
 
 constexpr std::array<ControlMember, 22> kControlMembers = {{
-    {"grausGD", &TConverter::grausGD},   {"graus", &TConverter::graus},
-    {"minutos", &TConverter::minutos},   {"segundos", &TConverter::segundos},
-    {"Label1", &TConverter::Label1},     {"Label2", &TConverter::Label2},
-    {"Label3", &TConverter::Label3},     {"Label4", &TConverter::Label4},
-    {"Button1", &TConverter::Button1},   {"Button2", &TConverter::Button2},
-    {"Button3", &TConverter::Button3},   {"Label5", &TConverter::Label5},
-    {"Label6", &TConverter::Label6},     {"Label7", &TConverter::Label7},
-    {"graus2", &TConverter::graus2},     {"minutos2", &TConverter::minutos2},
+    {"grausGD", &TConverter::grausGD},         {"graus", &TConverter::graus},
+    {"minutos", &TConverter::minutos},         {"segundos", &TConverter::segundos},
+    {"Label1", &TConverter::Label1},           {"Label2", &TConverter::Label2},
+    {"Label3", &TConverter::Label3},           {"Label4", &TConverter::Label4},
+    {"Button1", &TConverter::Button1},         {"Button2", &TConverter::Button2},
+    {"Button3", &TConverter::Button3},         {"Label5", &TConverter::Label5},
+    {"Label6", &TConverter::Label6},           {"Label7", &TConverter::Label7},
+    {"graus2", &TConverter::graus2},           {"minutos2", &TConverter::minutos2},
     {"gm_decimais", &TConverter::gm_decimais}, {"Label8", &TConverter::Label8},
-    {"Label9", &TConverter::Label9},     {"Label10", &TConverter::Label10},
-    {"Label11", &TConverter::Label11},   {"Button4", &TConverter::Button4},
+    {"Label9", &TConverter::Label9},           {"Label10", &TConverter::Label10},
+    {"Label11", &TConverter::Label11},         {"Button4", &TConverter::Button4},
 }};
 
 HWND TConverter::*MemberFor(std::string_view name) {
@@ -157,8 +161,9 @@ TConverter::TConverter(HINSTANCE instance, HICON icon, HICON smallIcon) {
     const shell::Size outer{frame.right - frame.left, frame.bottom - frame.top};
     const shell::Point position = shell::CentredPosition(VirtualScreen(), outer);
 
-    window_ = CreateWindowExW(kWindowExStyle, kClassName, ToWide(shell::kCaption).c_str(), kWindowStyle,
-                              position.x, position.y, outer.width, outer.height, nullptr, nullptr, instance, this);
+    window_ =
+        CreateWindowExW(kWindowExStyle, kClassName, ToWide(shell::kCaption).c_str(), kWindowStyle, position.x,
+                        position.y, outer.width, outer.height, nullptr, nullptr, instance, this);
     if (window_ == nullptr) throw std::runtime_error("the window cannot be created");
     // The window's own icon as well as its class's: the caption, the
     // taskbar button and the task switcher ask the window for it.
@@ -201,10 +206,11 @@ void TConverter::CreateControls(HINSTANCE instance, int textHeight) {
         }
 
         const DWORD exStyle = control.kind == shell::ControlKind::Edit ? WS_EX_CLIENTEDGE : 0;
-        const HWND child = CreateWindowExW(
-            exStyle, WindowClassOf(control.kind), ToWide(control.text).c_str(), StyleOf(control), rect.left,
-            rect.top, rect.width, rect.height, window_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(angulos::win32::ControlId(index))), instance, nullptr);
+        const HWND child =
+            CreateWindowExW(exStyle, WindowClassOf(control.kind), ToWide(control.text).c_str(),
+                            StyleOf(control), rect.left, rect.top, rect.width, rect.height, window_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(angulos::win32::ControlId(index))),
+                            instance, nullptr);
         if (child == nullptr) throw std::runtime_error("a control of the window cannot be created");
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         this->*MemberFor(control.name) = child;
@@ -279,7 +285,8 @@ void TConverter::WriteFields(const angulos::FieldSet& before, const angulos::Fie
 }
 
 bool TConverter::IsOwnButton(HWND control) const noexcept {
-    return control != nullptr && (control == Button1 || control == Button2 || control == Button3 || control == Button4);
+    return control != nullptr &&
+           (control == Button1 || control == Button2 || control == Button3 || control == Button4);
 }
 
 void TConverter::FocusControl(HWND control) {
@@ -294,7 +301,8 @@ void TConverter::SetDefaultEmphasis(HWND button, bool on) {
 }
 
 bool TConverter::HandleArrowKey(const MSG& message) {
-    if (message.message != WM_KEYDOWN || !IsOwnButton(message.hwnd) || GetFocus() != message.hwnd) return false;
+    if (message.message != WM_KEYDOWN || !IsOwnButton(message.hwnd) || GetFocus() != message.hwnd)
+        return false;
     bool backwards = false;
     switch (message.wParam) {
         case VK_RIGHT:
@@ -382,7 +390,8 @@ LRESULT TConverter::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) {
-                if (const HWND focus = GetFocus(); focus != nullptr && IsChild(window_, focus)) savedFocus_ = focus;
+                if (const HWND focus = GetFocus(); focus != nullptr && IsChild(window_, focus))
+                    savedFocus_ = focus;
             } else if (HIWORD(wParam) == 0) {
                 FocusControl(savedFocus_ != nullptr ? savedFocus_ : grausGD);
             }
@@ -426,7 +435,8 @@ void ReadRegionalSettings() {
     // a separator of several characters.
     const int size = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, nullptr, 0);
     std::wstring separator(static_cast<std::size_t>(size > 0 ? size : 1), L'\0');
-    const int length = size > 0 ? GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator.data(), size) : 0;
+    const int length =
+        size > 0 ? GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator.data(), size) : 0;
     if (length == 0) {
         // A setting that cannot be read counts as the usual ",".
         angulos::SetThousandsSeparator(u',');

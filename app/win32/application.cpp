@@ -88,7 +88,8 @@ int TApplication::Run(TConverter& mainWindow) {
         // failure that arises outside a window's dispatch.
         GuardedDispatch([&]() -> LRESULT {
             const HWND dialog = mainWindow.Handle();
-            if (dialog != nullptr && (mainWindow.HandleArrowKey(message) || IsDialogMessageW(dialog, &message))) {
+            if (dialog != nullptr &&
+                (mainWindow.HandleArrowKey(message) || IsDialogMessageW(dialog, &message))) {
                 return 0;
             }
             TranslateMessage(&message);

@@ -13,6 +13,8 @@ namespace angulos::win32 {
 
 inline constexpr int kFirstControlId = 100;
 
-constexpr int ControlId(std::size_t tableIndex) noexcept { return kFirstControlId + static_cast<int>(tableIndex); }
+constexpr int ControlId(std::size_t tableIndex) noexcept {
+    return kFirstControlId + static_cast<int>(tableIndex);
+}
 
 }  // namespace angulos::win32

@@ -11,7 +11,8 @@
 int main(int argc, char** argv) {
     angulos::win32::SetExtendedPrecision();
     if (!angulos::ExtendedPrecisionHolds()) {
-        std::fprintf(stderr, "core_tests: the x87 precision control did not take 64 bits (control word 0x%04X)\n",
+        std::fprintf(stderr,
+                     "core_tests: the x87 precision control did not take 64 bits (control word 0x%04X)\n",
                      angulos::win32::CurrentControlWord());
         return 1;
     }

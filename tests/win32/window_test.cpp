@@ -98,8 +98,8 @@ std::u16string TextOf(HWND window) {
 bool SetTextOf(HWND window, std::u16string_view text) {
     const std::wstring wide = ToWide(text);
     DWORD_PTR result = 0;
-    return SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_ABORTIFHUNG,
-                               kMessageTimeoutMs, &result) != 0;
+    return SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()),
+                               SMTO_ABORTIFHUNG, kMessageTimeoutMs, &result) != 0;
 }
 
 // A control's rectangle in its parent's client area.
@@ -111,8 +111,8 @@ shell::Rect ClientRectOf(HWND control) {
 }
 
 std::string Show(const shell::Rect& r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.width) + " x " +
-           std::to_string(r.height) + ")";
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.width) +
+           " x " + std::to_string(r.height) + ")";
 }
 
 std::size_t IndexOf(std::string_view name) {
@@ -132,8 +132,8 @@ public:
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         std::wstring commandLine = L"\"" + executable + L"\"";
-        if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &process_)) {
+        if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &process_)) {
             std::printf("FAILED: %ls cannot be started (error %lu)\n", executable.c_str(), GetLastError());
             return;
         }
@@ -183,8 +183,8 @@ public:
     }
 
     FieldSet Fields() const {
-        return {TextOf(Control("grausGD")), TextOf(Control("graus")),    TextOf(Control("minutos")),
-                TextOf(Control("segundos")), TextOf(Control("graus2")),  TextOf(Control("minutos2")),
+        return {TextOf(Control("grausGD")),    TextOf(Control("graus")),  TextOf(Control("minutos")),
+                TextOf(Control("segundos")),   TextOf(Control("graus2")), TextOf(Control("minutos2")),
                 TextOf(Control("gm_decimais"))};
     }
 
@@ -203,7 +203,8 @@ public:
     // from returning; the timeout turns that into a failed check.
     bool Click(std::string_view button) const {
         DWORD_PTR result = 0;
-        return SendMessageTimeoutW(Control(button), BM_CLICK, 0, 0, SMTO_NORMAL, kMessageTimeoutMs, &result) != 0;
+        return SendMessageTimeoutW(Control(button), BM_CLICK, 0, 0, SMTO_NORMAL, kMessageTimeoutMs,
+                                   &result) != 0;
     }
 
     // A click that opens a box: posted, since the box's own loop keeps the
@@ -234,7 +235,8 @@ public:
     // not end in time.
     std::optional<DWORD> ExitCode() const {
         if (WaitForSingleObject(process_.hProcess,
-                                static_cast<DWORD>(std::chrono::milliseconds(kPatience).count())) != WAIT_OBJECT_0) {
+                                static_cast<DWORD>(std::chrono::milliseconds(kPatience).count())) !=
+            WAIT_OBJECT_0) {
             return std::nullopt;
         }
         DWORD code = 0;
@@ -282,7 +284,8 @@ std::optional<Box> ReadAndDismissBox(const Program& program, const std::string& 
 
     Box shown{TextOf(box), TextOf(GetDlgItem(box, 0xFFFF))};
     Check(GetWindow(box, GW_OWNER) == program.window, what + ": the box is owned by the converter window");
-    Check(!IsWindowEnabled(program.window), what + ": the converter window is disabled while the box is open");
+    Check(!IsWindowEnabled(program.window),
+          what + ": the converter window is disabled while the box is open");
 
     int buttons = 0;
     int icons = 0;
@@ -319,7 +322,8 @@ void CheckFailure(const Program& program, std::string_view button, const FieldSe
     if (!box) return;
     CheckText(box->caption, expectedCaption, what + ": box caption");
     CheckText(box->text, expectedText, what + ": box text");
-    Check(program.Fields() == expectedAfter, what + ": the fields after the failure are as the conversion left them");
+    Check(program.Fields() == expectedAfter,
+          what + ": the fields after the failure are as the conversion left them");
     Check(WaitUntil([&] { return program.Focus() == program.Control(button); }),
           what + ": the focus is back on " + std::string(button) + ", found on " + program.FocusName());
 }
@@ -369,7 +373,6 @@ void CheckWindowFrame(const Program& program) {
                 "window left");
     CheckNumber(outer.top, std::max(top, GetSystemMetrics(SM_CYVIRTUALSCREEN) / 2 + top - height / 2),
                 "window top");
-
 }
 
 void CheckControls(const Program& program) {
@@ -391,7 +394,8 @@ void CheckControls(const Program& program) {
                 Check(rect.left == control.rect.left && rect.top == control.rect.top,
                       name + " stands at " + Show(control.rect) + ", found " + Show(rect));
                 if (control.sizing == shell::Sizing::CentredText) {
-                    Check(rect == control.rect, name + " spans " + Show(control.rect) + ", found " + Show(rect));
+                    Check(rect == control.rect,
+                          name + " spans " + Show(control.rect) + ", found " + Show(rect));
                     CheckNumber(style & SS_TYPEMASK, SS_CENTER, name + " centres its text");
                 }
                 Check((style & WS_TABSTOP) == 0, name + " takes no focus");
@@ -400,7 +404,8 @@ void CheckControls(const Program& program) {
                 CheckText(ClassName(child), u"Edit", name + " class");
                 Check(rect == control.rect, name + " at " + Show(control.rect) + ", found " + Show(rect));
                 Check((exStyle & WS_EX_CLIENTEDGE) != 0, name + " has a sunken border");
-                Check((style & ES_AUTOHSCROLL) != 0 && (style & ES_MULTILINE) == 0, name + " is one scrolling line");
+                Check((style & ES_AUTOHSCROLL) != 0 && (style & ES_MULTILINE) == 0,
+                      name + " is one scrolling line");
                 break;
             case shell::ControlKind::Button:
                 CheckText(ClassName(child), u"Button", name + " class");
@@ -423,7 +428,8 @@ void CheckStartState(const Program& program) {
     Check(WaitUntil([&] { return program.Focus() == program.Control("grausGD"); }),
           "the focus starts in grausGD, found on " + program.FocusName());
     DWORD_PTR selection = 0;
-    SendMessageTimeoutW(program.Control("grausGD"), EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs, &selection);
+    SendMessageTimeoutW(program.Control("grausGD"), EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs,
+                        &selection);
     CheckNumber(LOWORD(selection), 0, "grausGD selection start");
     CheckNumber(HIWORD(selection), 9, "grausGD selection end (all of \"38.719800\")");
 }
@@ -444,7 +450,8 @@ void CheckConversions(const Program& program) {
     const FieldSet dm{u"0", u"0", u"0", u"0", u"179", u"7", u"999,5"};
     program.SetFields(dm);
     Check(program.Click("Button4"), "Button4 returns without a box");
-    Check(program.Fields() == Converted(angulos::ConvertDecimalMinutes, dm), "Button4 writes what the conversion writes");
+    Check(program.Fields() == Converted(angulos::ConvertDecimalMinutes, dm),
+          "Button4 writes what the conversion writes");
 }
 
 void CheckFailures(const Program& program) {
@@ -510,40 +517,48 @@ bool FocusBecomes(const Program& program, std::string_view name) {
 
 void CheckKeyboard(const Program& program) {
     SetForegroundWindow(program.window);
-    Check(WaitUntil([&] { return GetForegroundWindow() == program.window; }), "the window comes to the foreground");
+    Check(WaitUntil([&] { return GetForegroundWindow() == program.window; }),
+          "the window comes to the foreground");
     program.SetFields(angulos::InitialFieldSet());
 
     // Tab all the way round, and each field entered from the keyboard has
     // its text selected.
-    SendMessageTimeoutW(program.window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(program.Control("grausGD")), TRUE,
-                        SMTO_ABORTIFHUNG, kMessageTimeoutMs, nullptr);
+    SendMessageTimeoutW(program.window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(program.Control("grausGD")),
+                        TRUE, SMTO_ABORTIFHUNG, kMessageTimeoutMs, nullptr);
     Check(FocusBecomes(program, "grausGD"), "the focus is put in grausGD, found on " + program.FocusName());
     const auto order = shell::TabOrder();
     for (std::size_t i = 1; i <= order.size(); ++i) {
         const std::string_view next = order[i % order.size()];
         Press(VK_TAB);
-        Check(FocusBecomes(program, next), "Tab goes to " + std::string(next) + ", found on " + program.FocusName());
+        Check(FocusBecomes(program, next),
+              "Tab goes to " + std::string(next) + ", found on " + program.FocusName());
     }
     Press(VK_TAB, true);
-    Check(FocusBecomes(program, "Button4"), "Shift+Tab from grausGD goes to Button4, found on " + program.FocusName());
+    Check(FocusBecomes(program, "Button4"),
+          "Shift+Tab from grausGD goes to Button4, found on " + program.FocusName());
     Press(VK_TAB);
     Press(VK_TAB);
-    Check(FocusBecomes(program, "graus"), "Tab twice from Button4 goes to graus, found on " + program.FocusName());
+    Check(FocusBecomes(program, "graus"),
+          "Tab twice from Button4 goes to graus, found on " + program.FocusName());
     DWORD_PTR selection = 0;
-    SendMessageTimeoutW(program.Control("graus"), EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs, &selection);
-    Check(LOWORD(selection) == 0 && HIWORD(selection) == 2, "graus entered by Tab has its whole text selected");
+    SendMessageTimeoutW(program.Control("graus"), EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs,
+                        &selection);
+    Check(LOWORD(selection) == 0 && HIWORD(selection) == 2,
+          "graus entered by Tab has its whole text selected");
 
     // In an edit field an arrow key moves the caret, not the focus: the Tab
     // after it, handled in turn, goes on from graus.
     Press(VK_DOWN);
     Press(VK_TAB);
-    Check(FocusBecomes(program, "minutos"), "Down in graus, then Tab, goes to minutos, found on " + program.FocusName());
+    Check(FocusBecomes(program, "minutos"),
+          "Down in graus, then Tab, goes to minutos, found on " + program.FocusName());
 
     // While a button has the focus the arrow keys move it along the tab
     // order, out of the buttons too.
     Press(VK_TAB);
     Press(VK_TAB);
-    Check(FocusBecomes(program, "Button1"), "Tab twice from minutos goes to Button1, found on " + program.FocusName());
+    Check(FocusBecomes(program, "Button1"),
+          "Tab twice from minutos goes to Button1, found on " + program.FocusName());
     const struct {
         WORD key;
         std::string_view to;
@@ -553,12 +568,28 @@ void CheckKeyboard(const Program& program) {
         Check(FocusBecomes(program, arrow.to),
               "an arrow key goes to " + std::string(arrow.to) + ", found on " + program.FocusName());
     }
+    // Past the last button the arrow wraps round to the first field, as
+    // Tab does, and never lands on a label.
+    for (int i = 0; i < 3; ++i) Press(VK_TAB);
+    Check(FocusBecomes(program, "Button4"),
+          "Tab thrice from graus2 goes to Button4, found on " + program.FocusName());
+    Press(VK_DOWN);
+    Check(FocusBecomes(program, "grausGD"),
+          "Down from Button4 goes to grausGD, found on " + program.FocusName());
     Press(VK_TAB, true);
+    Press(VK_RIGHT);
+    Check(FocusBecomes(program, "grausGD"),
+          "Right from Button4 goes to grausGD, found on " + program.FocusName());
+    for (int i = 0; i < 6; ++i) Press(VK_TAB);
+    Check(FocusBecomes(program, "Button3"),
+          "Tab six times from grausGD goes to Button3, found on " + program.FocusName());
     Press(VK_UP);
-    Check(FocusBecomes(program, "Button2"), "Up from Button3 goes to Button2, found on " + program.FocusName());
+    Check(FocusBecomes(program, "Button2"),
+          "Up from Button3 goes to Button2, found on " + program.FocusName());
     Press(VK_LEFT);
     Press(VK_LEFT);
-    Check(FocusBecomes(program, "segundos"), "Left twice from Button2 goes to segundos, found on " + program.FocusName());
+    Check(FocusBecomes(program, "segundos"),
+          "Left twice from Button2 goes to segundos, found on " + program.FocusName());
 
     // Enter in an edit field and Esc anywhere do nothing; Enter and Space
     // on a button click it.
@@ -567,15 +598,16 @@ void CheckKeyboard(const Program& program) {
     Press(VK_RETURN);
     Press(VK_ESCAPE);
     Press(VK_TAB);
-    Check(FocusBecomes(program, "Button1"), "Enter and Esc in segundos, then Tab, go to Button1, found on " +
-                                               program.FocusName());
+    Check(FocusBecomes(program, "Button1"),
+          "Enter and Esc in segundos, then Tab, go to Button1, found on " + program.FocusName());
     Check(program.Fields() == before, "Enter and Esc in an edit field change no field");
     Press(VK_ESCAPE);
     Press(VK_RETURN);
     const FieldSet byEnter = Converted(angulos::ConvertDecimalDegrees, before);
     Check(WaitUntil([&] { return program.Fields() == byEnter; }), "Enter on Button1 runs its conversion");
     Press(VK_DOWN);
-    Check(FocusBecomes(program, "Button2"), "Down from Button1 goes to Button2, found on " + program.FocusName());
+    Check(FocusBecomes(program, "Button2"),
+          "Down from Button1 goes to Button2, found on " + program.FocusName());
     Press(VK_SPACE);
     const FieldSet bySpace = Converted(angulos::ConvertDegreesMinutesSeconds, byEnter);
     Check(WaitUntil([&] { return program.Fields() == bySpace; }), "Space on Button2 runs its conversion");
@@ -585,10 +617,11 @@ void CheckKeyboard(const Program& program) {
     SetTextOf(program.Control("segundos"), u"x");
     Press(VK_RETURN);
     if (const std::optional<Box> box = ReadAndDismissBox(program, "Enter on Button2 with segundos x")) {
-        CheckText(box->text, u"'x' is not a valid floating point value.", "Enter on Button2 with segundos x: text");
+        CheckText(box->text, u"'x' is not a valid floating point value.",
+                  "Enter on Button2 with segundos x: text");
     }
-    Check(FocusBecomes(program, "Button2"), "the focus is back on Button2 after the box, found on " +
-                                               program.FocusName());
+    Check(FocusBecomes(program, "Button2"),
+          "the focus is back on Button2 after the box, found on " + program.FocusName());
     Check(GetForegroundWindow() == program.window, "the converter window is active again after the box");
 }
 
@@ -596,7 +629,8 @@ std::u16string VersionString(const std::vector<BYTE>& record, const wchar_t* nam
     wchar_t* value = nullptr;
     UINT length = 0;
     const std::wstring path = std::wstring(L"\\StringFileInfo\\081604E4\\") + name;
-    if (!VerQueryValueW(record.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) || value == nullptr) {
+    if (!VerQueryValueW(record.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) ||
+        value == nullptr) {
         return u"<none>";
     }
     // The length counts the terminating zero where there is one.
@@ -611,7 +645,8 @@ void CheckVersionRecord(const std::wstring& executable) {
     Check(size > 0, "the executable has a version record");
     if (size == 0) return;
     std::vector<BYTE> record(size);
-    Check(GetFileVersionInfoW(executable.c_str(), 0, size, record.data()) != 0, "the version record can be read");
+    Check(GetFileVersionInfoW(executable.c_str(), 0, size, record.data()) != 0,
+          "the version record can be read");
 
     struct Translation {
         WORD language;
@@ -619,7 +654,8 @@ void CheckVersionRecord(const std::wstring& executable) {
     };
     Translation* translation = nullptr;
     UINT length = 0;
-    VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length);
+    VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                   &length);
     CheckNumber(length, sizeof(Translation), "one translation in the version record");
     if (translation != nullptr && length >= sizeof(Translation)) {
         CheckNumber(translation->language, 0x0816, "version record language, Portuguese (Portugal)");
@@ -628,7 +664,8 @@ void CheckVersionRecord(const std::wstring& executable) {
 
     VS_FIXEDFILEINFO* fixed = nullptr;
     VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &length);
-    Check(fixed != nullptr && fixed->dwSignature == VS_FFI_SIGNATURE, "the version record has its fixed part");
+    Check(fixed != nullptr && fixed->dwSignature == VS_FFI_SIGNATURE,
+          "the version record has its fixed part");
     if (fixed != nullptr) {
         CheckNumber(fixed->dwFileVersionMS, MAKELONG(0, 1), "file version 1.0");
         CheckNumber(fixed->dwFileVersionLS, 0, "file version .0.0");
@@ -644,8 +681,8 @@ void CheckVersionRecord(const std::wstring& executable) {
 
 // The icon group MAINICON: the 14 pictures, by size and colour depth.
 void CheckIconGroup(const std::wstring& executable) {
-    const HMODULE image =
-        LoadLibraryExW(executable.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    const HMODULE image = LoadLibraryExW(executable.c_str(), nullptr,
+                                         LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     Check(image != nullptr, "the executable's resources can be loaded");
     if (image == nullptr) return;
     const HRSRC group = FindResourceW(image, L"MAINICON", MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */);
@@ -671,11 +708,13 @@ void CheckIconGroup(const std::wstring& executable) {
             const int width = entry.width == 0 ? 256 : entry.width;
             found.push_back(std::to_string(width) + "/" + std::to_string(entry.bitCount));
         }
-        const std::vector<std::string> expected = {"256/32", "128/32", "96/32", "80/32", "72/32", "64/32", "48/32",
-                                                   "32/32",  "24/32",  "16/32", "48/8",  "32/8",  "24/8",  "16/8"};
+        const std::vector<std::string> expected = {"256/32", "128/32", "96/32", "80/32", "72/32",
+                                                   "64/32",  "48/32",  "32/32", "24/32", "16/32",
+                                                   "48/8",   "32/8",   "24/8",  "16/8"};
         Check(found == expected, "MAINICON holds 256 to 16 pixels in 32 bits and 48 to 16 in 256 colours");
         // The manifest, read as the loader reads it.
-        const HRSRC manifest = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24) /* RT_MANIFEST */);
+        const HRSRC manifest =
+            FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24) /* RT_MANIFEST */);
         Check(manifest != nullptr, "the executable has its manifest");
     }
     FreeLibrary(image);
@@ -700,8 +739,8 @@ void CheckSettingsChange(const Program& program) {
     SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L",");
     SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, L".");
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(program.window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG,
-                        kMessageTimeoutMs, &result);
+    SendMessageTimeoutW(program.window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"),
+                        SMTO_ABORTIFHUNG, kMessageTimeoutMs, &result);
 
     FieldSet fields = angulos::InitialFieldSet();
     fields.grausGD = u"38.7198";
@@ -713,8 +752,8 @@ void CheckSettingsChange(const Program& program) {
 
     SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, decimal);
     SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, thousand);
-    SendMessageTimeoutW(program.window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG,
-                        kMessageTimeoutMs, &result);
+    SendMessageTimeoutW(program.window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"),
+                        SMTO_ABORTIFHUNG, kMessageTimeoutMs, &result);
 }
 
 }  // namespace
@@ -793,8 +832,9 @@ int wmain(int argc, wchar_t** argv) {
         Program program(executable, u"angulos");
         if (program.Started()) {
             SetForegroundWindow(program.window);
-            SendMessageTimeoutW(program.window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(program.Control("Button3")),
-                                TRUE, SMTO_ABORTIFHUNG, kMessageTimeoutMs, nullptr);
+            SendMessageTimeoutW(program.window, WM_NEXTDLGCTL,
+                                reinterpret_cast<WPARAM>(program.Control("Button3")), TRUE, SMTO_ABORTIFHUNG,
+                                kMessageTimeoutMs, nullptr);
             Check(FocusBecomes(program, "Button3"), "SAIR takes the focus, found on " + program.FocusName());
             Press(VK_RETURN);
             CheckEnds(program, "Enter on SAIR");

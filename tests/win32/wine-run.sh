@@ -4,6 +4,9 @@
 #
 #   wine-run.sh --init PREFIX        makes the prefix (once; it takes a while)
 #   wine-run.sh PREFIX PROGRAM ARGS  runs PROGRAM in it
+#   wine-run.sh --screenshot PNG PREFIX PROGRAM
+#                                    shows PROGRAM's window, takes a picture of
+#                                    it into PNG and ends it (ImageMagick)
 #
 # The prefix draws every window on one Wine desktop of 800 by 600 pixels, so
 # that Wine and not an X window manager gives the windows their frames, as
@@ -11,9 +14,13 @@
 set -euo pipefail
 
 init=false
+screenshot=
 if [[ ${1-} == --init ]]; then
   init=true
   shift
+elif [[ ${1-} == --screenshot ]]; then
+  screenshot=$(realpath -m "$2")
+  shift 2
 fi
 if (($# < 1)) || { ! $init && (($# < 2)); }; then
   echo "usage: $0 --init PREFIX | $0 PREFIX PROGRAM [ARGUMENTS...]" >&2
@@ -51,6 +58,25 @@ if $init; then
 fi
 
 [[ -f $WINEPREFIX/system.reg ]] || { echo "$0: no Wine prefix in $WINEPREFIX (run with --init first)" >&2; exit 2; }
+
+if [[ -n $screenshot ]]; then
+  # Wine draws its whole desktop into one X window, so no X tool can see
+  # when the window has appeared: the picture is taken after a few seconds,
+  # more than Wine needs to start and paint here, then cropped to the
+  # window on the plain desktop.
+  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    "$1" "$4" &
+    sleep 6
+    import -window root "$3.root.png"
+    "$2" -k 2>/dev/null
+    convert "$3.root.png" -crop 800x600+0+0 +repage -fuzz 2% -trim +repage \
+      -bordercolor "$(convert "$3.root.png" -format "%[pixel:p{4,4}]" info:)" -border 12 "$3"
+    rm -f "$3.root.png"
+  ' wine-run "$wine" "$wineserver" "$screenshot" "$@"
+  [[ -s $screenshot ]] || { echo "$0: no picture was taken" >&2; exit 1; }
+  echo "picture of $(basename "$1"): $screenshot"
+  exit 0
+fi
 
 # The server of the prefix goes with the display: a later run starts a new
 # one on its own display.

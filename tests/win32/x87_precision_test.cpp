@@ -1,11 +1,12 @@
 // The x87 set-up that angulos.exe and this suite run first.
+#include "x87_precision.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "angulos/extended.hpp"
-#include "x87_precision.hpp"
 
 namespace {
 
