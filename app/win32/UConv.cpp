@@ -1,5 +1,6 @@
 #include "UConv.hpp"
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>

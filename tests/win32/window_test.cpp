@@ -729,6 +729,26 @@ std::wstring CopiedAs(const std::wstring& executable, const wchar_t* name) {
     return copy;
 }
 
+// Minimised to the taskbar and restored, the window comes back unchanged,
+// the focus on the control that had it.
+void CheckMinimiseAndRestore(const Program& program) {
+    const HWND focus = program.Focus();
+    const FieldSet fields = program.Fields();
+    PostMessageW(program.window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Check(WaitUntil([&] { return IsIconic(program.window) != FALSE; }),
+          "the minimise command minimises the window");
+    PostMessageW(program.window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    Check(WaitUntil([&] { return IsIconic(program.window) == FALSE; }),
+          "the restore command restores the window");
+    RECT client{};
+    GetClientRect(program.window, &client);
+    Check(client.right == shell::kDesignClientWidth && client.bottom == shell::kDesignClientHeight,
+          "the restored window keeps its client area");
+    Check(WaitUntil([&] { return program.Focus() == focus; }),
+          "the focus is back on the control that had it, found on " + program.FocusName());
+    Check(program.Fields() == fields, "the fields are unchanged after minimising");
+}
+
 // A change of the regional settings while the program runs: the decimal
 // point stays ".", and the next conversion reads and writes as before.
 void CheckSettingsChange(const Program& program) {
@@ -782,6 +802,7 @@ int wmain(int argc, wchar_t** argv) {
             CheckConversions(program);
             CheckFailures(program);
             CheckKeyboard(program);
+            CheckMinimiseAndRestore(program);
             CheckSettingsChange(program);
             // The close box sends WM_CLOSE.
             PostMessageW(program.window, WM_CLOSE, 0, 0);
