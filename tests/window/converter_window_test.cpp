@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -628,7 +629,43 @@ private slots:
             // Transparent corners, an opaque globe in the middle.
             QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
             QCOMPARE(qAlpha(picture.pixel(size.width() / 2, size.height() / 2)), 255);
+            // Each picture as it was drawn, pixel for pixel.
+            const QImage drawn(QStringLiteral(":/icons/angulos-%1.png").arg(size.width()));
+            QCOMPARE(picture.convertToFormat(QImage::Format_ARGB32),
+                     drawn.convertToFormat(QImage::Format_ARGB32));
         }
+    }
+
+    // The icon decodes a picture only when asked for one; every request gets
+    // what an ordinary Qt icon of the same ten pictures gives: the picture
+    // that Qt picks, shrunk to fit, and the looks made from it.
+    void theIconAnswersAsAQtIconOfTheSamePictures() {
+        const QIcon icon = ProgramIcon();
+        QIcon reference;
+        for (int size : {16, 24, 32, 48, 64, 72, 80, 96, 128, 256})
+            reference.addFile(QStringLiteral(":/icons/angulos-%1.png").arg(size), QSize(size, size));
+        for (const QSize request : {QSize(16, 16), QSize(20, 20), QSize(40, 40), QSize(100, 100),
+                                    QSize(300, 300), QSize(32, 16), QSize(16, 40)}) {
+            QCOMPARE(icon.actualSize(request), reference.actualSize(request));
+            QCOMPARE(icon.pixmap(request).size(), reference.pixmap(request).size());
+            QCOMPARE(icon.pixmap(request, QIcon::Disabled).size(),
+                     reference.pixmap(request, QIcon::Disabled).size());
+        }
+        QVERIFY(icon.availableSizes(QIcon::Disabled).isEmpty());
+        QVERIFY(icon.availableSizes(QIcon::Normal, QIcon::On).isEmpty());
+        const QImage normal = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage disabled =
+            icon.pixmap(QSize(32, 32), QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(disabled != normal);
+        // Drawn into a rectangle as any icon: centred, at the size it fits.
+        QImage canvas(64, 64, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        icon.paint(&painter, QRect(0, 0, 64, 40));
+        painter.end();
+        QCOMPARE(qAlpha(canvas.pixel(32, 20)), 255);  // the globe, in the middle
+        QCOMPARE(qAlpha(canvas.pixel(5, 20)), 0);     // left of the 40-pixel picture
+        QCOMPARE(qAlpha(canvas.pixel(32, 50)), 0);    // below the rectangle
     }
 };
 
