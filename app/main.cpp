@@ -78,14 +78,13 @@ int main(int argc, char* argv[]) {
     }
     ReadRegionalSettings();
 
-    // Step 2: the application object, with the program's title and icon.
-    // Step 3, a taskbar button of the window's own, is what every top-level
-    // window has under X11 and Wayland.
+    // Step 2: the application object, with the program's title.  Its icon
+    // follows the first show, below.  Step 3, a taskbar button of the
+    // window's own, is what every top-level window has under X11 and Wayland.
     auto application = [&] {
         NoDisplayGuard guard;
         return std::make_unique<TApplication>(argc, argv);
     }();
-    application->setWindowIcon(ProgramIcon());
 
     // Step 4: the window, built, scaled and through FormCreate.
     TConverter Converter;
@@ -93,6 +92,12 @@ int main(int argc, char* argv[]) {
     // Step 5: shown in the middle of the desktop, the focus in grausGD.
     Converter.show();
     Converter.activateWindow();
+    // The icon once the window is on the screen.  Set before, its ten
+    // pictures would be decoded and copied into the window's icon property
+    // while the window is being created, and the window would reach the
+    // screen that much later; set now, the desktop takes the icon up as a
+    // change of the property, an instant after the window appears.
+    application->setWindowIcon(ProgramIcon());
 
     // Step 6: until the window is closed; closing it always ends the run
     // with exit code 0.

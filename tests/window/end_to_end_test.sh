@@ -109,10 +109,17 @@ x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$geometry")
 y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$geometry")
 if [ "$x" = 355 ] && [ "$y" = 253 ]; then pass "centred at 355, 253"; else fail "placed at $x, $y"; fi
 # The icon reaches the window through Qt's resources: every full-colour
-# picture up to 128 pixels (Qt leaves the larger ones out of _NET_WM_ICON).
-icons=$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+# picture.  The program sets it just after the window is shown, so it may
+# come an instant after the window; xprop reads the whole property only
+# when told a length (its own default stops after the 128-pixel picture).
+window_icons() {
+    timeout 5 xprop -len 2000000 -id "$window" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' '
+}
+icon_arrived() { [ -n "$(window_icons)" ]; }
+wait_for 5 icon_arrived
+icons=$(window_icons)
 expected_icons="Icon (16 x 16) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) Icon (72 x 72) "
-expected_icons+="Icon (80 x 80) Icon (96 x 96) Icon (128 x 128) "
+expected_icons+="Icon (80 x 80) Icon (96 x 96) Icon (128 x 128) Icon (256 x 256) "
 if [ "$icons" = "$expected_icons" ]; then pass "the window carries its icon"; else fail "_NET_WM_ICON: $icons"; fi
 if [ -n "$screenshot" ]; then
     sleep 0.5
