@@ -1,5 +1,7 @@
 #include "shell/failure_text.hpp"
 
+#include "angulos/failures.hpp"
+
 namespace angulos::shell {
 namespace {
 
@@ -23,7 +25,47 @@ std::u16string ElideMiddle(std::u16string_view text) {
     return elided;
 }
 
+std::u16string OwnMessage(const std::exception& failure) {
+    if (const auto* conversion = dynamic_cast<const angulos::ConversionFailure*>(&failure)) {
+        return conversion->message();
+    }
+    return angulos::FromUtf8(failure.what());
+}
+
+// The failure that `failure` wraps, or nullptr; a wrapped exception that is
+// no std::exception carries no message and counts as no failure.
+std::exception_ptr Inner(const std::exception& failure) {
+    const auto* nested = dynamic_cast<const std::nested_exception*>(&failure);
+    if (nested == nullptr || nested->nested_ptr() == nullptr) return nullptr;
+    try {
+        std::rethrow_exception(nested->nested_ptr());
+    } catch (const std::exception&) {
+        return std::current_exception();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+std::u16string InnermostMessage(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& current) {
+        if (std::exception_ptr inner = Inner(current)) return InnermostMessage(inner);
+        return OwnMessage(current);
+    } catch (...) {
+        return {};
+    }
+}
+
 }  // namespace
+
+std::u16string FailureMessage(const std::exception& failure) {
+    if (std::exception_ptr inner = Inner(failure)) {
+        std::u16string innermost = InnermostMessage(inner);
+        if (!innermost.empty()) return innermost;
+    }
+    return OwnMessage(failure);
+}
 
 std::u16string FailureBoxText(std::u16string_view message) {
     std::u16string text(message);

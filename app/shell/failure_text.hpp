@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,11 @@ inline constexpr char16_t kEllipsis = u'\u2026';
 // The quoted text runs from the leading "'" to the last "'", so quotes
 // inside it are kept.  An empty message stays empty.
 std::u16string FailureBoxText(std::u16string_view message);
+
+// The text a failure carries: the message of a conversion failure, the
+// what() (UTF-8) of any other exception; for a failure that wraps others
+// (std::nested_exception), the innermost one's message, unless that is
+// empty.  A wrapped exception that is no std::exception carries none.
+std::u16string FailureMessage(const std::exception& failure);
 
 }  // namespace angulos::shell

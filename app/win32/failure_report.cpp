@@ -2,47 +2,12 @@
 
 #include <vector>
 
-#include "angulos/failures.hpp"
 #include "application.hpp"
 #include "shell/failure_text.hpp"
 #include "wide_text.hpp"
 
 namespace angulos::win32 {
 namespace {
-
-std::u16string FromUtf8(const char* text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    if (length <= 1) return {};
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
-    wide.resize(static_cast<std::size_t>(length - 1));
-    return FromWide(wide);
-}
-
-// The failure's own message, and the failure it wraps, if any.
-struct Layer {
-    std::u16string message;
-    std::exception_ptr inner;
-};
-
-Layer Unwrap(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& current) {
-        Layer layer;
-        if (const auto* conversion = dynamic_cast<const angulos::ConversionFailure*>(&current)) {
-            layer.message = conversion->message();
-        } else {
-            layer.message = FromUtf8(current.what());
-        }
-        if (const auto* nested = dynamic_cast<const std::nested_exception*>(&current)) {
-            layer.inner = nested->nested_ptr();
-        }
-        return layer;
-    } catch (...) {
-        return {};
-    }
-}
 
 struct DisabledWindows {
     HWND active;
@@ -61,15 +26,13 @@ BOOL CALLBACK DisableIfOther(HWND window, LPARAM context) {
 }  // namespace
 
 std::u16string FailureMessage(const std::exception_ptr& failure) {
-    Layer outer = Unwrap(failure);
-    // The innermost message replaces the outer one, unless it is empty.
-    std::u16string innermost;
-    for (std::exception_ptr inner = outer.inner; inner != nullptr;) {
-        Layer layer = Unwrap(inner);
-        innermost = std::move(layer.message);
-        inner = layer.inner;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& current) {
+        return shell::FailureMessage(current);
+    } catch (...) {
+        return {};
     }
-    return innermost.empty() ? outer.message : innermost;
 }
 
 void ReportFailure(const std::exception_ptr& failure) noexcept {

@@ -66,5 +66,20 @@ TEST(HostileInput, FailureTextsAreValidUtf8EvenForLoneSurrogates) {
     EXPECT_EQ(ToUtf8(u"\U0001F30E"), "\xF0\x9F\x8C\x8E");
 }
 
+TEST(HostileInput, FromUtf8ReplacesWhatIsNotUtf8) {
+    struct Case {
+        const char* utf8;
+        const char16_t* utf16;
+    };
+    for (const Case& c : {Case{"plain \xC3\xA3", u"plain \u00E3"}, Case{"\xF0\x9F\x8C\x8E", u"\U0001F30E"},
+                          Case{"\xC0\xAF", u"\uFFFD\uFFFD"},         // overlong "/"
+                          Case{"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
+                          Case{"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
+                          Case{"a\xE2\x82", u"a\uFFFD\uFFFD"}, Case{"", u""}}) {
+        EXPECT_EQ(FromUtf8(c.utf8), c.utf16) << c.utf8;
+        EXPECT_EQ(FromUtf8(ToUtf8(c.utf16)), c.utf16);
+    }
+}
+
 }  // namespace
 }  // namespace angulos

@@ -740,9 +740,13 @@ void CheckMinimiseAndRestore(const Program& program) {
     PostMessageW(program.window, WM_SYSCOMMAND, SC_RESTORE, 0);
     Check(WaitUntil([&] { return IsIconic(program.window) == FALSE; }),
           "the restore command restores the window");
-    RECT client{};
-    GetClientRect(program.window, &client);
-    Check(client.right == shell::kDesignClientWidth && client.bottom == shell::kDesignClientHeight,
+    // Wine clears the iconic state before it sizes the window back, so the
+    // size gets a moment of its own.
+    Check(WaitUntil([&] {
+              RECT client{};
+              GetClientRect(program.window, &client);
+              return client.right == shell::kDesignClientWidth && client.bottom == shell::kDesignClientHeight;
+          }),
           "the restored window keeps its client area");
     Check(WaitUntil([&] { return program.Focus() == focus; }),
           "the focus is back on the control that had it, found on " + program.FocusName());

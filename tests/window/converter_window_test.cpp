@@ -594,27 +594,6 @@ private slots:
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
-    void failureMessageIsTheInnermostOneUnlessEmpty() {
-        const auto nested = [](auto outer, auto inner) {
-            try {
-                try {
-                    throw inner;
-                } catch (...) {
-                    std::throw_with_nested(outer);
-                }
-            } catch (const std::exception& failure) {
-                return FailureMessage(failure);
-            }
-            return std::u16string(u"not thrown");
-        };
-        QCOMPARE(FailureMessage(angulos::ReadingFailure(u"abc")),
-                 u"'abc' is not a valid floating point value");
-        QCOMPARE(FailureMessage(std::runtime_error("plain \xC3\xA3")), u"plain \u00E3");
-        QCOMPARE(nested(std::runtime_error("outer"), angulos::OverflowFailure()), u"Floating point overflow");
-        QCOMPARE(nested(std::runtime_error("outer"), std::runtime_error("")), u"outer");
-        QCOMPARE(nested(std::runtime_error("outer"), 42), u"outer");
-    }
-
     void theIconHoldsTheTenFullColourPictures() {
         const QIcon icon = ProgramIcon();
         QList<QSize> sizes = icon.availableSizes();

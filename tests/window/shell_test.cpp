@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -333,6 +334,29 @@ TEST(NoDisplay, SaysWhatWasTriedInOneLine) {
         EXPECT_EQ(line, c.expected);
         EXPECT_EQ(line.find('\n'), std::string::npos);
     }
+}
+
+// Nested failures as a conversion inside some other layer would raise them.
+template <class Outer, class Inner>
+std::u16string NestedMessage(Outer outer, Inner inner) {
+    try {
+        try {
+            throw inner;
+        } catch (...) {
+            std::throw_with_nested(outer);
+        }
+    } catch (const std::exception& failure) {
+        return shell::FailureMessage(failure);
+    }
+    return u"not thrown";
+}
+
+TEST(FailureMessage, IsTheInnermostOneUnlessEmpty) {
+    EXPECT_EQ(shell::FailureMessage(angulos::ReadingFailure(u"abc")), u"'abc' is not a valid floating point value");
+    EXPECT_EQ(shell::FailureMessage(std::runtime_error("plain \xC3\xA3")), u"plain \u00E3");
+    EXPECT_EQ(NestedMessage(std::runtime_error("outer"), angulos::OverflowFailure()), u"Floating point overflow");
+    EXPECT_EQ(NestedMessage(std::runtime_error("outer"), std::runtime_error("")), u"outer");
+    EXPECT_EQ(NestedMessage(std::runtime_error("outer"), 42), u"outer");
 }
 
 }  // namespace
