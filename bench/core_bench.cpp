@@ -32,13 +32,8 @@ using angulos::Extended;
 
 // Short coordinates, long digit strings and exponent forms.
 const std::vector<std::string> kTexts = {
-    "38.719800",
-    "-9.1393",
-    "11.28",
-    "0.3932597372867635",
-    "123456789012345678901234567890.123456789",
-    "1.5e300",
-    "6E-5",
+    "38.719800", "-9.1393", "11.28", "0.3932597372867635", "123456789012345678901234567890.123456789",
+    "1.5e300",   "6E-5",
 };
 
 std::u16string Utf16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
@@ -55,8 +50,8 @@ void StrtoldBench(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(std::strtold(text.c_str(), nullptr));
 }
 
-const std::vector<Extended> kValues = {38.7198L, 0.279999999997585L, 187.99999999995975L, 1.0L / 3.0L,
-                                       1.5e300L, 6e-5L, 0.7198000000000000075L};
+const std::vector<Extended> kValues = {
+    38.7198L, 0.279999999997585L, 187.99999999995975L, 1.0L / 3.0L, 1.5e300L, 6e-5L, 0.7198000000000000075L};
 
 void GeneralTextBench(benchmark::State& state) {
     const Extended value = kValues[static_cast<std::size_t>(state.range(0))];

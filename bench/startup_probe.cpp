@@ -6,16 +6,16 @@
 // the root, so their MapNotify reaches us directly.
 //
 //   startup_probe PROGRAM [ARGS...]   ->   "<milliseconds> <peak RSS KiB>"
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
 #include <csignal>
-#include <poll.h>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     xcb_void_cookie_t cookie =
         xcb_change_window_attributes_checked(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
     if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
-        std::fprintf(stderr, "startup_probe: cannot listen on the root window (error %d)\n", error->error_code);
+        std::fprintf(stderr, "startup_probe: cannot listen on the root window (error %d)\n",
+                     error->error_code);
         return 1;
     }
 
@@ -54,7 +55,8 @@ int main(int argc, char** argv) {
             std::free(event);
             if (mapped && milliseconds < 0) {
                 milliseconds =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count();
             }
         }
         if (milliseconds >= 0 || xcb_connection_has_error(connection)) break;

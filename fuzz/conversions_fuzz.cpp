@@ -15,12 +15,12 @@
 
 namespace {
 
-using angulos::FieldSet;
 using angulos::FailureKind;
+using angulos::FieldSet;
 
 using Member = std::u16string FieldSet::*;
-constexpr std::array<Member, 7> kAll = {&FieldSet::grausGD, &FieldSet::graus,    &FieldSet::minutos,
-                                        &FieldSet::segundos, &FieldSet::graus2,  &FieldSet::minutos2,
+constexpr std::array<Member, 7> kAll = {&FieldSet::grausGD,    &FieldSet::graus,  &FieldSet::minutos,
+                                        &FieldSet::segundos,   &FieldSet::graus2, &FieldSet::minutos2,
                                         &FieldSet::gm_decimais};
 
 void Require(bool condition) {
@@ -74,29 +74,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             default:
                 angulos::ConvertDecimalMinutes(after);
-                Require(Same(after, before, {&FieldSet::graus2, &FieldSet::minutos2, &FieldSet::gm_decimais}));
+                Require(
+                    Same(after, before, {&FieldSet::graus2, &FieldSet::minutos2, &FieldSet::gm_decimais}));
                 Require(after.graus == before.graus2 && after.minutos == before.minutos2);
                 break;
         }
     } catch (const angulos::ReadingFailure& failure) {
         Require(after == before);
         switch (button) {
-            case 0: Require(IsQuotedReadingMessage(failure.message(), {ReplaceCommas(before.grausGD)})); break;
+            case 0:
+                Require(IsQuotedReadingMessage(failure.message(), {ReplaceCommas(before.grausGD)}));
+                break;
             case 1:
-                Require(IsQuotedReadingMessage(failure.message(), {ReplaceCommas(before.segundos), before.minutos,
-                                                                   ReplaceCommas(before.graus)}));
+                Require(IsQuotedReadingMessage(
+                    failure.message(),
+                    {ReplaceCommas(before.segundos), before.minutos, ReplaceCommas(before.graus)}));
                 break;
             default:
-                Require(IsQuotedReadingMessage(failure.message(), {ReplaceCommas(before.gm_decimais),
-                                                                   before.minutos2, ReplaceCommas(before.graus2)}));
+                Require(IsQuotedReadingMessage(
+                    failure.message(),
+                    {ReplaceCommas(before.gm_decimais), before.minutos2, ReplaceCommas(before.graus2)}));
         }
     } catch (const angulos::OverflowFailure& failure) {
         Require(failure.message() == u"Floating point overflow");
         // Only the seconds-to-thousandths step of the second conversion
         // fails after a write, and then only grausGD is written.
         if (button == 1) {
-            Require(Same(after, before, {&FieldSet::graus, &FieldSet::minutos, &FieldSet::segundos,
-                                         &FieldSet::graus2, &FieldSet::minutos2, &FieldSet::gm_decimais}));
+            Require(Same(after, before,
+                         {&FieldSet::graus, &FieldSet::minutos, &FieldSet::segundos, &FieldSet::graus2,
+                          &FieldSet::minutos2, &FieldSet::gm_decimais}));
         } else {
             Require(after == before);
         }
@@ -108,8 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (button == 0) {
             Require(after == before);
         } else {
-            Require(Same(after, before,
-                         {&FieldSet::graus, &FieldSet::minutos, &FieldSet::segundos, &FieldSet::gm_decimais}));
+            Require(
+                Same(after, before,
+                     {&FieldSet::graus, &FieldSet::minutos, &FieldSet::segundos, &FieldSet::gm_decimais}));
             Require(after.graus2 == before.graus && after.minutos2 == before.minutos);
         }
     }

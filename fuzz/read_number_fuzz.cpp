@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string mantissa = ascii.substr(0, ascii.find_first_of("eE"));
         const bool has_digit = mantissa.find_first_of("0123456789") != std::string::npos;
         const bool negative = ascii.find('-') < ascii.find_first_of(".0123456789");
-        const long double expected = has_digit ? std::strtold(ascii.c_str(), nullptr) : (negative ? -0.0L : 0.0L);
+        const long double expected =
+            has_digit ? std::strtold(ascii.c_str(), nullptr) : (negative ? -0.0L : 0.0L);
         if (value != expected || std::signbit(value) != std::signbit(expected)) std::abort();
     }
     return 0;

@@ -48,9 +48,7 @@ std::u16string DegreesWithFraction(const std::u16string& degrees_text, Extended 
 
 }  // namespace
 
-FieldSet InitialFieldSet() {
-    return FieldSet{u"38.719800", u"38", u"43", u"11.28", u"38", u"43", u"188"};
-}
+FieldSet InitialFieldSet() { return FieldSet{u"38.719800", u"38", u"43", u"11.28", u"38", u"43", u"188"}; }
 
 void ConvertDecimalDegrees(FieldSet& fields) {
     // Step 1: the degrees, commas read as points.

@@ -29,7 +29,8 @@ inline std::string Bits(Extended value) {
     std::uint64_t significand = 0;
     std::memcpy(&significand, raw, 8);
     char hex[21];
-    std::snprintf(hex, sizeof hex, "%04X%016llX", sign_exponent, static_cast<unsigned long long>(significand));
+    std::snprintf(hex, sizeof hex, "%04X%016llX", sign_exponent,
+                  static_cast<unsigned long long>(significand));
     return Group(hex);
 }
 
@@ -76,11 +77,21 @@ inline std::u16string U16(const std::string& ascii_or_utf8) {
         unsigned char c = static_cast<unsigned char>(ascii_or_utf8[i]);
         char32_t code;
         int length;
-        if (c < 0x80) { code = c; length = 1; }
-        else if (c < 0xE0) { code = c & 0x1F; length = 2; }
-        else if (c < 0xF0) { code = c & 0x0F; length = 3; }
-        else { code = c & 0x07; length = 4; }
-        for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(ascii_or_utf8[i + k]) & 0x3F);
+        if (c < 0x80) {
+            code = c;
+            length = 1;
+        } else if (c < 0xE0) {
+            code = c & 0x1F;
+            length = 2;
+        } else if (c < 0xF0) {
+            code = c & 0x0F;
+            length = 3;
+        } else {
+            code = c & 0x07;
+            length = 4;
+        }
+        for (int k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(ascii_or_utf8[i + k]) & 0x3F);
         i += static_cast<std::size_t>(length);
         if (code >= 0x10000) {
             code -= 0x10000;

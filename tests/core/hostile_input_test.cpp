@@ -47,8 +47,10 @@ TEST(HostileInput, HugeExponentDigitsStopEarly) {
 }
 
 TEST(HostileInput, EveryConversionSurvivesBinaryFields) {
-    const std::u16string binary{u'\0', static_cast<char16_t>(0xD800), u'\xFFFF', u'1', static_cast<char16_t>(0xDFFF)};
-    for (void (*convert)(FieldSet&) : {ConvertDecimalDegrees, ConvertDegreesMinutesSeconds, ConvertDecimalMinutes}) {
+    const std::u16string binary{u'\0', static_cast<char16_t>(0xD800), u'\xFFFF', u'1',
+                                static_cast<char16_t>(0xDFFF)};
+    for (void (*convert)(FieldSet&) :
+         {ConvertDecimalDegrees, ConvertDegreesMinutesSeconds, ConvertDecimalMinutes}) {
         FieldSet fields{binary, binary, binary, binary, binary, binary, binary};
         EXPECT_THROW(convert(fields), ReadingFailure);
         EXPECT_EQ(fields.grausGD, binary);
@@ -61,7 +63,9 @@ TEST(HostileInput, FailureTextsAreValidUtf8EvenForLoneSurrogates) {
         ReadNumber(text);
         ADD_FAILURE();
     } catch (const ReadingFailure& failure) {
-        EXPECT_STREQ(failure.what(), "'a\xEF\xBF\xBD" "b' is not a valid floating point value");
+        EXPECT_STREQ(failure.what(),
+                     "'a\xEF\xBF\xBD"
+                     "b' is not a valid floating point value");
     }
     EXPECT_EQ(ToUtf8(u"\U0001F30E"), "\xF0\x9F\x8C\x8E");
 }
@@ -72,8 +76,8 @@ TEST(HostileInput, FromUtf8ReplacesWhatIsNotUtf8) {
         const char16_t* utf16;
     };
     for (const Case& c : {Case{"plain \xC3\xA3", u"plain \u00E3"}, Case{"\xF0\x9F\x8C\x8E", u"\U0001F30E"},
-                          Case{"\xC0\xAF", u"\uFFFD\uFFFD"},         // overlong "/"
-                          Case{"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
+                          Case{"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong "/"
+                          Case{"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // an encoded surrogate
                           Case{"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
                           Case{"a\xE2\x82", u"a\uFFFD\uFFFD"}, Case{"", u""}}) {
         EXPECT_EQ(FromUtf8(c.utf8), c.utf16) << c.utf8;

@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The window's initial degrees in its spellings: all nearest, all equal.
         BitsCase{"38.719800", "4004 9AE1 1340 4EA4 A8C1"}, BitsCase{"38.7198", "4004 9AE1 1340 4EA4 A8C1"},
-        BitsCase{"3.87198e1", "4004 9AE1 1340 4EA4 A8C1"}, BitsCase{" 387.198E-1 ", "4004 9AE1 1340 4EA4 A8C1"},
-        BitsCase{"11.28", "4002 B47A E147 AE14 7AE1"},
+        BitsCase{"3.87198e1", "4004 9AE1 1340 4EA4 A8C1"},
+        BitsCase{" 387.198E-1 ", "4004 9AE1 1340 4EA4 A8C1"}, BitsCase{"11.28", "4002 B47A E147 AE14 7AE1"},
         // Exact values.
         BitsCase{"43", "4004 AC00 0000 0000 0000"}, BitsCase{"188", "4006 BC00 0000 0000 0000"},
         BitsCase{"0.5", "3FFE 8000 0000 0000 0000"}, BitsCase{"-12.5", "C002 C800 0000 0000 0000"},
@@ -106,12 +106,45 @@ TEST(ReadNumber, AgreesWithCorrectRoundingForShortDigitsAndSmallScales) {
 }
 
 TEST(ReadNumber, TextsThatAreNoNumber) {
-    for (const char* text :
-         {"", " ", "     ", "+", "-", "e5", "E5", "abc", "\t1.5", "1.5\t", "- 1.5", "1 000", "1.2.3", "+-1", "--1",
-          "1e--5", "1e+-5", "INF", "NAN", "inf", "nan", "0x10", "1,5", "1d5", "1e5000", "1e-5000", "1e4999",
-          "1.2e4932", "1e4933", "1e99999999999", "38.7198\xC2\xB0", "\xC2\xA0" "1.5", "1.5\xC2\xA0",
-          "\xEF\xBC\x91",  // a full-width digit one
-          "1e5 5", "e", ".e1x", "1e5e"}) {
+    for (const char* text : {"",
+                             " ",
+                             "     ",
+                             "+",
+                             "-",
+                             "e5",
+                             "E5",
+                             "abc",
+                             "\t1.5",
+                             "1.5\t",
+                             "- 1.5",
+                             "1 000",
+                             "1.2.3",
+                             "+-1",
+                             "--1",
+                             "1e--5",
+                             "1e+-5",
+                             "INF",
+                             "NAN",
+                             "inf",
+                             "nan",
+                             "0x10",
+                             "1,5",
+                             "1d5",
+                             "1e5000",
+                             "1e-5000",
+                             "1e4999",
+                             "1.2e4932",
+                             "1e4933",
+                             "1e99999999999",
+                             "38.7198\xC2\xB0",
+                             "\xC2\xA0"
+                             "1.5",
+                             "1.5\xC2\xA0",
+                             "\xEF\xBC\x91",  // a full-width digit one
+                             "1e5 5",
+                             "e",
+                             ".e1x",
+                             "1e5e"}) {
         ExpectNoNumber(U16(text));
     }
     // Texts a literal cannot hold: NUL, lone surrogates.
@@ -163,8 +196,9 @@ TEST(TruncToInt64, TruncatesTowardZeroWithinTheSignedRange) {
 }
 
 TEST(TruncToInt64, OutsideTheRangeIsTheInvalidOperationFailure) {
-    for (Extended value : {0x1p63L, 1e19L, -0x1p63L - 1.0L, 1e300L, std::numeric_limits<Extended>::infinity(),
-                           -std::numeric_limits<Extended>::infinity(), std::numeric_limits<Extended>::quiet_NaN()}) {
+    for (Extended value :
+         {0x1p63L, 1e19L, -0x1p63L - 1.0L, 1e300L, std::numeric_limits<Extended>::infinity(),
+          -std::numeric_limits<Extended>::infinity(), std::numeric_limits<Extended>::quiet_NaN()}) {
         try {
             TruncToInt64(value);
             ADD_FAILURE() << static_cast<double>(value);
@@ -191,9 +225,10 @@ namespace angulos {
 namespace {
 
 TEST(ExtendedHelpers, BinaryExponentMatchesIlogbAcrossTheRange) {
-    for (Extended value : {1.0L, 1.5L, 0.75L, 38.7198L, 1e-300L, 1e4000L, -1e-4000L,
-                           std::numeric_limits<Extended>::max(), std::numeric_limits<Extended>::min(),
-                           std::numeric_limits<Extended>::denorm_min(), std::numeric_limits<Extended>::min() / 3.0L}) {
+    for (Extended value :
+         {1.0L, 1.5L, 0.75L, 38.7198L, 1e-300L, 1e4000L, -1e-4000L, std::numeric_limits<Extended>::max(),
+          std::numeric_limits<Extended>::min(), std::numeric_limits<Extended>::denorm_min(),
+          std::numeric_limits<Extended>::min() / 3.0L}) {
         EXPECT_EQ(detail::BinaryExponent(value), std::ilogb(value)) << static_cast<double>(value);
     }
 }
@@ -203,10 +238,10 @@ TEST(ExtendedHelpers, RoundToInt64TiesToEven) {
         Extended value;
         std::int64_t rounded;
     };
-    for (const Case& c : {Case{0.5L, 0}, Case{1.5L, 2}, Case{2.5L, 2}, Case{-2.5L, -2},
-                          Case{std::nextafter(2.5L, 3.0L), 3}, Case{999999999999999999.5L, 1000000000000000000},
-                          Case{2399999999999999999.5L, 2400000000000000000},
-                          Case{123456789012345678.0L, 123456789012345678}}) {
+    for (const Case& c :
+         {Case{0.5L, 0}, Case{1.5L, 2}, Case{2.5L, 2}, Case{-2.5L, -2}, Case{std::nextafter(2.5L, 3.0L), 3},
+          Case{999999999999999999.5L, 1000000000000000000}, Case{2399999999999999999.5L, 2400000000000000000},
+          Case{123456789012345678.0L, 123456789012345678}}) {
         EXPECT_EQ(detail::RoundToInt64(c.value), c.rounded) << static_cast<double>(c.value);
     }
 }
@@ -243,8 +278,8 @@ TEST(FloatingPointState, FailuresLeaveTheControlSettingsAsTheyWere) {
     EXPECT_THROW(TruncToInt64(1e300L), InvalidOperationFailure);
     EXPECT_EQ(X87ControlWord(), x87_before);
     EXPECT_EQ(Mxcsr() & ~0x3Fu, sse_before & ~0x3Fu);  // all but the sticky flags
-    EXPECT_EQ(X87ControlWord() & 0x3F, 0x3F);           // all six x87 exceptions masked
-    EXPECT_EQ((Mxcsr() >> 7) & 0x3F, 0x3Fu);            // and all six SSE ones
+    EXPECT_EQ(X87ControlWord() & 0x3F, 0x3F);          // all six x87 exceptions masked
+    EXPECT_EQ((Mxcsr() >> 7) & 0x3F, 0x3Fu);           // and all six SSE ones
     EXPECT_TRUE(ExtendedPrecisionHolds());
 }
 

@@ -31,31 +31,29 @@ void PrintTo(const TextCase& c, std::ostream* os) { *os << '"' << c.text << '"';
 
 class GeneralText15 : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(GeneralText15, WritesExactly) {
-    EXPECT_EQ(Utf8(GeneralText(GetParam().value, 15)), GetParam().text);
-}
+TEST_P(GeneralText15, WritesExactly) { EXPECT_EQ(Utf8(GeneralText(GetParam().value, 15)), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GeneralText15,
-    ::testing::Values(
-        TextCase{0.28, "0.28"}, TextCase{11.28, "11.28"}, TextCase{45.6, "45.6"}, TextCase{0.0625, "0.0625"},
-        TextCase{100.0, "100"}, TextCase{0.279999999997585, "0.279999999997585"},
-        TextCase{0.27999999999999997, "0.28"}, TextCase{std::nextafter(1.0, 0.0), "1"},
-        TextCase{59.99999999999999, "60"},
-        // Plain from 0.0001 on, the exponent form below it and from 10^15 on.
-        TextCase{0.0001, "0.0001"}, TextCase{0.00009, "9E-5"}, TextCase{0.00001, "1E-5"},
-        TextCase{0x1p-45, "2.8421709430404E-14"}, TextCase{-0x1p-45, "-2.8421709430404E-14"},
-        TextCase{123456789012345.6, "123456789012346"}, TextCase{999999999999999.0, "999999999999999"},
-        TextCase{1e15, "1E15"}, TextCase{1.5e300, "1.5E300"}, TextCase{-1e-300, "-1E-300"},
-        TextCase{-0.5, "-0.5"}, TextCase{0.0, "0"}, TextCase{-0.0, "0"},
-        TextCase{1.0L / 3.0L, "0.333333333333333"}, TextCase{2.0L / 3.0L, "0.666666666666667"},
-        // Two roundings, to 18 digits and then at 15: a correctly rounded
-        // conversion would end both in 3.
-        TextCase{0.3932597372867635, "0.393259737286764"},
-        TextCase{0.01304542298133635, "0.0130454229813364"},
-        // The extremes of the extended range still write.
-        TextCase{std::numeric_limits<Extended>::max(), "1.18973149535723E4932"},
-        TextCase{std::numeric_limits<Extended>::denorm_min(), "3.64519953188247E-4951"}));
+    ::testing::Values(TextCase{0.28, "0.28"}, TextCase{11.28, "11.28"}, TextCase{45.6, "45.6"},
+                      TextCase{0.0625, "0.0625"}, TextCase{100.0, "100"},
+                      TextCase{0.279999999997585, "0.279999999997585"}, TextCase{0.27999999999999997, "0.28"},
+                      TextCase{std::nextafter(1.0, 0.0), "1"}, TextCase{59.99999999999999, "60"},
+                      // Plain from 0.0001 on, the exponent form below it and from 10^15 on.
+                      TextCase{0.0001, "0.0001"}, TextCase{0.00009, "9E-5"}, TextCase{0.00001, "1E-5"},
+                      TextCase{0x1p-45, "2.8421709430404E-14"}, TextCase{-0x1p-45, "-2.8421709430404E-14"},
+                      TextCase{123456789012345.6, "123456789012346"},
+                      TextCase{999999999999999.0, "999999999999999"}, TextCase{1e15, "1E15"},
+                      TextCase{1.5e300, "1.5E300"}, TextCase{-1e-300, "-1E-300"}, TextCase{-0.5, "-0.5"},
+                      TextCase{0.0, "0"}, TextCase{-0.0, "0"}, TextCase{1.0L / 3.0L, "0.333333333333333"},
+                      TextCase{2.0L / 3.0L, "0.666666666666667"},
+                      // Two roundings, to 18 digits and then at 15: a correctly rounded
+                      // conversion would end both in 3.
+                      TextCase{0.3932597372867635, "0.393259737286764"},
+                      TextCase{0.01304542298133635, "0.0130454229813364"},
+                      // The extremes of the extended range still write.
+                      TextCase{std::numeric_limits<Extended>::max(), "1.18973149535723E4932"},
+                      TextCase{std::numeric_limits<Extended>::denorm_min(), "3.64519953188247E-4951"}));
 
 TEST(GeneralText, PrecisionIsBroughtIntoTwoToEighteen) {
     EXPECT_EQ(Utf8(GeneralText(1.0L / 3.0L, 0)), "0.33");
@@ -73,16 +71,17 @@ TEST_P(GroupedFixed66, WritesExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GroupedFixed66,
-    ::testing::Values(
-        TextCase{0.7198, "0.719800"}, TextCase{0.71979999999999, "0.719800"}, TextCase{1.0, "1.000000"},
-        TextCase{0.0123456789, "0.012346"}, TextCase{0.9999996, "1.000000"}, TextCase{12.3456789, "12.345700"},
-        TextCase{1.0031333, "1.003130"}, TextCase{1234.5, "1,234.500000"}, TextCase{123456.789, "123,457.000000"},
-        TextCase{999999.4, "999,999.000000"}, TextCase{999999.5, "1E6"}, TextCase{1000000.0, "1E6"},
-        TextCase{1234567.0, "1.23457E6"}, TextCase{-1234567.0, "-1.23457E6"}, TextCase{-0.5, "-0.500000"},
-        TextCase{-0.0000004, "0.000000"}, TextCase{-0.0000006, "-0.000001"}, TextCase{0.0, "0.000000"},
-        TextCase{-0.0, "0.000000"}, TextCase{1e-8, "0.000000"}, TextCase{0.0000005, "0.000000"},
-        TextCase{0.0000015, "0.000002"},
-        TextCase{static_cast<Extended>(43.0 / 60.0) + (11.28 / 3600.0), "0.719800"}));
+    ::testing::Values(TextCase{0.7198, "0.719800"}, TextCase{0.71979999999999, "0.719800"},
+                      TextCase{1.0, "1.000000"}, TextCase{0.0123456789, "0.012346"},
+                      TextCase{0.9999996, "1.000000"}, TextCase{12.3456789, "12.345700"},
+                      TextCase{1.0031333, "1.003130"}, TextCase{1234.5, "1,234.500000"},
+                      TextCase{123456.789, "123,457.000000"}, TextCase{999999.4, "999,999.000000"},
+                      TextCase{999999.5, "1E6"}, TextCase{1000000.0, "1E6"}, TextCase{1234567.0, "1.23457E6"},
+                      TextCase{-1234567.0, "-1.23457E6"}, TextCase{-0.5, "-0.500000"},
+                      TextCase{-0.0000004, "0.000000"}, TextCase{-0.0000006, "-0.000001"},
+                      TextCase{0.0, "0.000000"}, TextCase{-0.0, "0.000000"}, TextCase{1e-8, "0.000000"},
+                      TextCase{0.0000005, "0.000000"}, TextCase{0.0000015, "0.000002"},
+                      TextCase{static_cast<Extended>(43.0 / 60.0) + (11.28 / 3600.0), "0.719800"}));
 
 TEST_F(WithSeparators, GroupedFixedTextFollowsTheThousandsSeparator) {
     SetThousandsSeparator(u'.');
@@ -137,10 +136,11 @@ TEST(CopyText, OneBasedAndForgiving) {
         int start, count;
         const char16_t* expected;
     };
-    for (const Case& c : {Case{u"0.28", 3, 3, u"28"}, Case{u"0", 3, 3, u""}, Case{u"0.719800", 2, 7, u".719800"},
-                          Case{u"1E6", 2, 7, u"E6"}, Case{u"abc", 0, 2, u"ab"}, Case{u"abc", -5, 2, u"ab"},
-                          Case{u"abc", 2, -1, u""}, Case{u"abc", 4, 1, u""}, Case{u"", 1, 1, u""},
-                          Case{u"abc", 1, std::numeric_limits<std::int32_t>::max(), u"abc"}}) {
+    for (const Case& c :
+         {Case{u"0.28", 3, 3, u"28"}, Case{u"0", 3, 3, u""}, Case{u"0.719800", 2, 7, u".719800"},
+          Case{u"1E6", 2, 7, u"E6"}, Case{u"abc", 0, 2, u"ab"}, Case{u"abc", -5, 2, u"ab"},
+          Case{u"abc", 2, -1, u""}, Case{u"abc", 4, 1, u""}, Case{u"", 1, 1, u""},
+          Case{u"abc", 1, std::numeric_limits<std::int32_t>::max(), u"abc"}}) {
         EXPECT_EQ(CopyText(c.text, c.start, c.count), c.expected) << Utf8(c.text) << " " << c.start;
     }
 }
@@ -150,12 +150,12 @@ TEST(WholeDotDigits, CutsThreeDecimalsFromTheFifteenDigitFraction) {
         double x;
         const char* text;
     };
-    for (const Case& c : {Case{11.28, "11.279"}, Case{45.6, "45.600"}, Case{38.0, "38."},
-                          Case{1.9999999999999998, "1."}, Case{188.0 + 0x1p-45, "188.000"},
-                          Case{12.00009, "12.000"}, Case{0.5, "0.5"}, Case{-0.0, "0."},
-                          // Negative values: the sign once in front, digits from the magnitude.
-                          Case{-11.28, "-11.279"}, Case{-0.36, "-0.36"}, Case{-188.0, "-188."},
-                          Case{-0x1p63, "-9223372036854775808."}}) {
+    for (const Case& c :
+         {Case{11.28, "11.279"}, Case{45.6, "45.600"}, Case{38.0, "38."}, Case{1.9999999999999998, "1."},
+          Case{188.0 + 0x1p-45, "188.000"}, Case{12.00009, "12.000"}, Case{0.5, "0.5"}, Case{-0.0, "0."},
+          // Negative values: the sign once in front, digits from the magnitude.
+          Case{-11.28, "-11.279"}, Case{-0.36, "-0.36"}, Case{-188.0, "-188."},
+          Case{-0x1p63, "-9223372036854775808."}}) {
         EXPECT_EQ(Utf8(WholeDotDigits(c.x)), c.text) << c.x;
     }
     EXPECT_THROW(WholeDotDigits(0x1p63), InvalidOperationFailure);

@@ -12,11 +12,11 @@
 namespace angulos {
 
 struct FieldSet {
-    std::u16string grausGD;      // decimal degrees
-    std::u16string graus;        // degrees-minutes-seconds row
+    std::u16string grausGD;  // decimal degrees
+    std::u16string graus;    // degrees-minutes-seconds row
     std::u16string minutos;
     std::u16string segundos;
-    std::u16string graus2;       // degrees-decimal-minutes row
+    std::u16string graus2;  // degrees-decimal-minutes row
     std::u16string minutos2;
     std::u16string gm_decimais;  // thousandths of a minute
 

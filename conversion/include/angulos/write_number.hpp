@@ -19,7 +19,7 @@ struct DecimalForm {
     Kind kind = Kind::Finite;
     bool negative = false;
     int exponent = 0;
-    int count = 0;  // number of digits
+    int count = 0;                  // number of digits
     std::array<char, 18> digits{};  // '0'..'9'
 
     std::string_view Digits() const noexcept { return {digits.data(), static_cast<std::size_t>(count)}; }
