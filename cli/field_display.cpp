@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "angulos/utf8.hpp"
 #include "field_names.hpp"
-#include "utf8_utf16.hpp"
 
 namespace angulos::cli {
 

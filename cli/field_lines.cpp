@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "angulos/failures.hpp"
+#include "angulos/utf8.hpp"
 #include "field_names.hpp"
-#include "utf8_utf16.hpp"
 
 namespace angulos::cli {
 

@@ -18,10 +18,10 @@
 #include "angulos/angle_conversions.hpp"
 #include "angulos/failures.hpp"
 #include "angulos/number_format.hpp"
+#include "angulos/utf8.hpp"
 #include "field_display.hpp"
 #include "field_lines.hpp"
 #include "line_stream.hpp"
-#include "utf8_utf16.hpp"
 
 namespace angulos::cli {
 namespace {
@@ -234,7 +234,7 @@ int RunCommand(const Options& options) {
     try {
         convert(fields);
     } catch (const ConversionFailure& failure) {
-        PrintError("angulos-cli: " + Utf8(BoxText(failure.message())) + "\n");
+        PrintError("angulos-cli: " + ToUtf8(BoxText(failure.message())) + "\n");
         return EXIT_FAILURE;
     }
     Print(STDOUT_FILENO, options.json ? JsonText(fields) : RowsText(fields));

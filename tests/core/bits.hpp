@@ -10,6 +10,7 @@
 #include <string>
 
 #include "angulos/extended.hpp"
+#include "angulos/failures.hpp"
 
 namespace angulos::testing {
 
@@ -71,37 +72,6 @@ inline double DoubleFromBits(const std::string& grouped) {
 }
 
 // UTF-8 test literals into the UTF-16 texts of the fields.
-inline std::u16string U16(const std::string& ascii_or_utf8) {
-    std::u16string out;
-    for (std::size_t i = 0; i < ascii_or_utf8.size();) {
-        unsigned char c = static_cast<unsigned char>(ascii_or_utf8[i]);
-        char32_t code;
-        int length;
-        if (c < 0x80) {
-            code = c;
-            length = 1;
-        } else if (c < 0xE0) {
-            code = c & 0x1F;
-            length = 2;
-        } else if (c < 0xF0) {
-            code = c & 0x0F;
-            length = 3;
-        } else {
-            code = c & 0x07;
-            length = 4;
-        }
-        for (int k = 1; k < length; ++k)
-            code = (code << 6) | (static_cast<unsigned char>(ascii_or_utf8[i + k]) & 0x3F);
-        i += static_cast<std::size_t>(length);
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (code >> 10));
-            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(code);
-        }
-    }
-    return out;
-}
+inline std::u16string U16(const std::string& utf8) { return FromUtf8(utf8); }
 
 }  // namespace angulos::testing

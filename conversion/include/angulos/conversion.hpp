@@ -6,4 +6,5 @@
 #include "angulos/failures.hpp"
 #include "angulos/number_format.hpp"
 #include "angulos/read_number.hpp"
+#include "angulos/utf8.hpp"
 #include "angulos/write_number.hpp"

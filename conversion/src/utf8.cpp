@@ -1,6 +1,6 @@
-#include "utf8_utf16.hpp"
+#include "angulos/utf8.hpp"
 
-namespace angulos::cli {
+namespace angulos {
 
 namespace {
 
@@ -88,4 +88,4 @@ char* PutUtf8(char* dest, char32_t c) {
 }
 
 }  // namespace detail
-}  // namespace angulos::cli
+}  // namespace angulos

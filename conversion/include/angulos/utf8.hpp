@@ -1,12 +1,14 @@
-// UTF-8 to UTF-16 and back: the texts of the conversions are UTF-16, and
-// everything that enters or leaves this program is UTF-8.
+// UTF-8 to UTF-16 and back: the texts of the conversions are UTF-16, while
+// messages, terminals and files speak UTF-8.  ToUtf8 and FromUtf8
+// (failures.hpp) are the simple forms; these pieces are for callers that
+// escape as they encode, or must say where a text stops being UTF-8.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace angulos::cli {
+namespace angulos {
 
 // Decodes the one UTF-8 sequence that starts at bytes[pos] (which must be a
 // byte of 0x80 or more; ASCII is the caller's fast path) into code_point.
@@ -43,12 +45,11 @@ char* PutUtf8(char* dest, char32_t code_point);
 // wants it in at most kAsciiRoom bytes, and returns the end; everything else
 // is encoded as it stands.
 // The encoding is total: a lone surrogate, which no UTF-8 can carry,
-// becomes U+FFFD, as the conversion library's own ToUtf8 does.  The
-// conversions copy texts as given, so such a text cannot come from our
-// UTF-8 input, but no text may make the output ill-formed.
+// becomes U+FFFD.  The conversions copy texts as given, so a text may hold
+// one, but no text may make the output ill-formed.
 //
 // The room is reserved once and filled through a pointer, because this runs
-// for every field of every line in batch mode.
+// for every field of every line of angulos-cli's batch mode.
 template <std::size_t kAsciiRoom, typename AsciiWriter>
 void AppendUtf8(std::string& out, std::u16string_view text, AsciiWriter write_ascii) {
     // A unit of the Basic Multilingual Plane takes at most three bytes, a
@@ -83,10 +84,4 @@ inline void AppendUtf8(std::string& out, std::u16string_view text) {
     });
 }
 
-inline std::string Utf8(std::u16string_view text) {
-    std::string out;
-    AppendUtf8(out, text);
-    return out;
-}
-
-}  // namespace angulos::cli
+}  // namespace angulos
