@@ -33,8 +33,11 @@ Extended ReadFirstField(const std::u16string& text) {
 // fraction carried into them: 38 degrees 60 minutes is "39.000000".
 std::u16string DegreesWithFraction(const std::u16string& degrees_text, Extended fraction) {
     // A fraction below one at six decimals has a form with no integer digit.
-    if (fraction >= 0.0L && DecimalDigits(fraction, 6, 6).exponent <= 0) {
-        return degrees_text + SixDecimalTail(fraction);
+    // Its SixDecimalTail, characters 2 to 8 of the grouped text, is then cut
+    // from the fixed text of that same form, rather than forming it twice.
+    const DecimalForm tail_form = DecimalDigits(fraction, 6, 6);
+    if (fraction >= 0.0L && tail_form.exponent <= 0) {
+        return degrees_text + CopyText(detail::FixedText(tail_form, 6, ThousandsSeparator()), 2, 7);
     }
 
     const double degrees = ToDouble(ReadFirstField(degrees_text));
