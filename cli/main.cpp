@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "angulos/angle_conversions.hpp"
+#include "angulos/extended.hpp"
 #include "angulos/failures.hpp"
 #include "angulos/number_format.hpp"
 #include "angulos/utf8.hpp"
@@ -168,7 +169,7 @@ Options ParseArguments(int argc, char** argv) {
             Print(STDOUT_FILENO, kHelp);
             std::exit(EXIT_SUCCESS);
         } else if (argument == "--version") {
-            Print(STDOUT_FILENO, "angulos-cli " ANGULOS_VERSION "\n");
+            Print(STDOUT_FILENO, std::string("angulos-cli " ANGULOS_VERSION " (Extended: ") + angulos::ExtendedName() + ")\n");
             std::exit(EXIT_SUCCESS);
         } else if (argument == "--json") {
             options.json = true;
@@ -283,6 +284,10 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     using namespace angulos::cli;
+    if (!angulos::SetUpFloatingPoint()) {
+        PrintError("angulos-cli: this machine's extended precision arithmetic does not round to 64 bits\n");
+        return EXIT_FAILURE;
+    }
     try {
         return Run(argc, argv);
     } catch (const UsageError& error) {

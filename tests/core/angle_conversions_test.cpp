@@ -110,9 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Conversions, DecimalDegreesIntermediatesHaveTheseBits) {
     // The chain behind "11.279" and "187.999", step by step.
     const double d = ToDouble(ReadNumber(u"38.719800"));
-    const double m = ToDouble(FractionPart(d) * 60.0L);
-    const double s = ToDouble(FractionPart(m) * 60.0L);
-    const double t = ToDouble((s / 60.0L) * 1000.0L);
+    const double m = ToDouble(FractionPart(d) * 60.0);
+    const double s = ToDouble(FractionPart(m) * 60.0);
+    const double t = ToDouble((Extended(s) / 60.0) * 1000.0);
     EXPECT_EQ(testing::Bits(d), "4043 5C22 6809 D495");
     EXPECT_EQ(testing::Bits(m), "4045 9810 624D D2EC");
     EXPECT_EQ(testing::Bits(s), "4026 8F5C 28F5 BD40");
@@ -188,11 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
         DmsCase{"0", "-30", "0", "-0.500000", "0."}, DmsCase{"1", "-60", "0", "0.000000", "0."}));
 
 TEST_F(Conversions, DegreesMinutesSecondsIntermediatesHaveTheseBits) {
-    const double a = ToDouble(ReadNumber(u"11.28") / 3600.0L);
-    const double b = ToDouble(ReadNumber(u"43") / 60.0L);
+    const double a = ToDouble(ReadNumber(u"11.28") / 3600.0);
+    const double b = ToDouble(ReadNumber(u"43") / 60.0);
     EXPECT_EQ(testing::Bits(a), "3F69 AB13 8636 571C");
     EXPECT_EQ(testing::Bits(b), "3FE6 EEEE EEEE EEEF");
-    EXPECT_EQ(ToDouble(((a / 60.0L) * 1000.0L) * 3600.0L), 188.0);
+    EXPECT_EQ(ToDouble(((Extended(a) / 60.0) * 1000.0) * 3600.0), 188.0);
 }
 
 TEST_F(Conversions, DegreesMinutesSecondsFailures) {
@@ -290,8 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Conversions, DecimalMinutesIntermediatesHaveTheseBits) {
     const double g = ToDouble(ReadNumber(u"188"));
-    const double s = ToDouble((g / 1000.0L) * 60.0L);
-    const double a = ToDouble(s / 3600.0L);
+    const double s = ToDouble((Extended(g) / 1000.0) * 60.0);
+    const double a = ToDouble(Extended(s) / 3600.0);
     EXPECT_EQ(testing::Bits(s), "4026 8F5C 28F5 C28F");
     EXPECT_EQ(testing::Bits(a), "3F69 AB13 8636 571B");
 }

@@ -23,7 +23,6 @@
 #include "shell/control_table.hpp"
 #include "shell/failure_text.hpp"
 #include "wide_text.hpp"
-#include "x87_precision.hpp"
 
 namespace {
 
@@ -789,7 +788,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     // The expected texts come from the same core, which needs the same
     // arithmetic as the program.
-    angulos::win32::SetExtendedPrecision();
+    if (!angulos::SetUpFloatingPoint()) {
+        std::printf("window_test: the extended precision does not hold\n");
+        return 1;
+    }
     angulos::SetDecimalPoint(u'.');
     const std::wstring executable = argv[1];
 
