@@ -22,16 +22,36 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 
   const browser = await launch();
   const page = await browser.newPage();
-  const url = "file://" + path.join(folder, "index.html");
-  const ready = [];
-  for (let k = 0; k < kLoads; ++k) {
-    await page.goto(url);
-    await page.waitForFunction(() => document.documentElement.dataset.ready !== undefined);
-    // performance.now() counts from the start of the navigation.
-    ready.push(Number(await page.evaluate(() => document.documentElement.dataset.ready)));
-  }
-  console.log(`navigation to interactive window, from file://: median ${median(ready).toFixed(1)} ms, ` +
-              `max ${Math.max(...ready).toFixed(1)} ms over ${kLoads} loads`);
+  // Times from the start of the navigation (performance.now()'s origin):
+  // when the document has arrived, and when the window is interactive (the
+  // page's script records it as the focus lands in grausGD).  A page with
+  // the same stylesheet and nothing else shows what the browser itself
+  // takes here before any script of ours runs.
+  const blank = path.join(require("os").tmpdir(), `angulos-blank-${process.pid}.html`);
+  fs.writeFileSync(blank, `<!DOCTYPE html><link rel="stylesheet" href="file://${path.join(folder, "angulos.css")}">` +
+                          "<p>x</p><script>document.documentElement.dataset.ready = String(performance.now())</script>");
+  const load = async (url) => {
+    const times = { arrived: [], interactive: [], own: [] };
+    for (let k = 0; k < kLoads; ++k) {
+      await page.goto(url);
+      await page.waitForFunction(() => document.documentElement.dataset.ready !== undefined);
+      const [arrived, interactive] = await page.evaluate(() => [
+        performance.getEntriesByType("navigation")[0].responseEnd,
+        Number(document.documentElement.dataset.ready),
+      ]);
+      times.arrived.push(arrived);
+      times.interactive.push(interactive);
+      times.own.push(interactive - arrived);
+    }
+    return times;
+  };
+  const base = await load("file://" + blank);
+  fs.rmSync(blank);
+  const ours = await load("file://" + path.join(folder, "index.html"));
+  console.log(`from file://, median of ${kLoads} loads: window interactive ${median(ours.interactive).toFixed(1)} ms ` +
+              `after the navigation started, ${median(ours.own).toFixed(1)} ms after the document arrived ` +
+              `(max ${Math.max(...ours.own).toFixed(1)}); a page of the stylesheet alone: ` +
+              `${median(base.interactive).toFixed(1)} ms and ${median(base.own).toFixed(1)} ms`);
 
   const perClick = await page.evaluate((clicks) => {
     const core = window.angulosCore;
