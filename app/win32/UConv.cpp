@@ -8,6 +8,7 @@
 #include "angulos/number_format.hpp"
 #include "control_ids.hpp"
 #include "failure_report.hpp"
+#include "font_measurer.hpp"
 #include "shell/layout_rule.hpp"
 #include "shell/window_position.hpp"
 #include "wide_text.hpp"
@@ -23,48 +24,6 @@ namespace {
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 // Its own taskbar button.
 constexpr DWORD kWindowExStyle = WS_EX_APPWINDOW;
-
-HFONT CreateWindowFont(int characterHeight) {
-    // A negative height asks for the character height (the em), not the
-    // cell height, which is how the design states the font.
-    const HFONT font = CreateFontW(-characterHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                   DEFAULT_PITCH | FF_DONTCARE, ToWide(shell::kFontFamily).c_str());
-    if (font == nullptr) throw std::runtime_error("the window font cannot be created");
-    return font;
-}
-
-// Texts measured on the screen in the window font's family.  Each height
-// asked for gets its font once; the window keeps the fonts for its controls.
-class GdiFontMeasurer final : public shell::FontMeasurer {
-public:
-    explicit GdiFontMeasurer(std::map<int, HFONT>& fonts) : fonts_(fonts) {}
-
-    shell::Size TextSize(int characterHeight, std::u16string_view text) const override {
-        auto [font, created] = fonts_.try_emplace(characterHeight, nullptr);
-        if (created) font->second = CreateWindowFont(characterHeight);
-        const HDC screen = GetDC(nullptr);
-        const HGDIOBJ previous = SelectObject(screen, font->second);
-        const std::wstring wide = ToWide(text);
-        SIZE size{};
-        GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &size);
-        SelectObject(screen, previous);
-        ReleaseDC(nullptr, screen);
-        return {static_cast<int>(size.cx), static_cast<int>(size.cy)};
-    }
-
-private:
-    std::map<int, HFONT>& fonts_;
-};
-
-// The resolution that the system reports to a program that declares no
-// awareness of it: 96 wherever the system scales such programs itself.
-int ScreenPixelsPerInch() {
-    const HDC screen = GetDC(nullptr);
-    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return pixelsPerInch > 0 ? pixelsPerInch : shell::kDesignPixelsPerInch;
-}
 
 // The rectangle that bounds all monitors.
 shell::Rect VirtualScreen() {
@@ -133,7 +92,8 @@ TConverter::TConverter(HINSTANCE instance, HICON icon, HICON smallIcon) {
     }
 
     // The scaling rule, with the fonts made on the way.
-    const shell::Layout layout = shell::LayOut(ScreenPixelsPerInch(), GdiFontMeasurer(fonts_));
+    const shell::Layout layout =
+        shell::LayOut(angulos::win32::ScreenPixelsPerInch(), angulos::win32::GdiFontMeasurer(fonts_));
 
     RECT frame{0, 0, layout.client.width, layout.client.height};
     AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
