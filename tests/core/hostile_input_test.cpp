@@ -13,7 +13,7 @@ namespace {
 
 std::u16string Repeat(char16_t c, std::size_t n) { return std::u16string(n, c); }
 
-TEST(HostileInput, AMillionDigitsReadWithoutOverflowWhenScaledDown) {
+TEST(HostileInput, AMillionDigitsOverflowUnlessTheyAreZeros) {
     // A million-digit integer overflows the accumulation: no number.
     EXPECT_THROW(ReadNumber(Repeat(u'7', 1'000'000)), ReadingFailure);
     // The same digits after the point accumulate past the extended range

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks angulos.exe without running it: the PE header, what it imports and
-# its resources.  The 32-bit build cannot run on this machine, so this is
-# what tells that it is a program Windows will start on its own.
+# its resources.  It needs no Wine, so it also speaks for the 32-bit build
+# on a machine whose kernel runs no 32-bit code, where the Wine runs are
+# skipped: it tells that the file is a program Windows will start on its own.
 #
 #   check_pe.sh ANGULOS.EXE OBJDUMP ICON.ICO PROCESSOR
 #

@@ -29,14 +29,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     const bool handled = QApplication::notify(receiver, event);
     if (std::exception_ptr failure = std::exchange(CarriedFailure(), nullptr)) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& escaped) {
-            ReportFailure(escaped);
-        } catch (...) {
-            // Our handlers throw nothing but std::exception; anything else
-            // has no message to show and must not end the program either.
-        }
+        ReportFailure(failure);
         return true;
     }
     return handled;

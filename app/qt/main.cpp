@@ -13,8 +13,8 @@
 #include "UConv.hpp"
 #include "angulos/extended.hpp"
 #include "application.hpp"
+#include "no_display.hpp"
 #include "program_icon.hpp"
-#include "shell/no_display.hpp"
 
 namespace {
 
@@ -52,7 +52,7 @@ private:
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
         if (type == QtFatalMsg) {
             const std::string line =
-                angulos::shell::NoDisplayLine(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+                angulos::qt::NoDisplayLine(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
             std::fprintf(stderr, "%s\n", line.c_str());
             std::fflush(stderr);
             // Nothing of Qt's is in a state to be torn down here.

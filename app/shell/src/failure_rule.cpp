@@ -1,4 +1,4 @@
-#include "shell/failure_text.hpp"
+#include "shell/failure_rule.hpp"
 
 #include "angulos/failures.hpp"
 
@@ -67,9 +67,14 @@ std::u16string FailureMessage(const std::exception& failure) {
     return OwnMessage(failure);
 }
 
-std::u16string FailureBoxText(std::u16string_view message) {
+std::u16string WithFullStop(std::u16string_view message) {
     std::u16string text(message);
     if (!text.empty() && text.back() > u'.') text += u'.';
+    return text;
+}
+
+std::u16string FailureBoxText(std::u16string_view message) {
+    std::u16string text = WithFullStop(message);
 
     if (text.starts_with(u'\'')) {
         const std::size_t closing = text.rfind(u'\'');
@@ -80,6 +85,17 @@ std::u16string FailureBoxText(std::u16string_view message) {
         }
     }
     return text;
+}
+
+std::u16string BoxTextOf(const std::exception_ptr& failure) {
+    if (failure == nullptr) return FailureBoxText(kNoMessageFailure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& escaped) {
+        return FailureBoxText(FailureMessage(escaped));
+    } catch (...) {
+        return FailureBoxText(kNoMessageFailure);
+    }
 }
 
 }  // namespace angulos::shell

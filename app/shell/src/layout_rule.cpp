@@ -1,4 +1,4 @@
-#include "shell/scaling.hpp"
+#include "shell/layout_rule.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -45,6 +45,38 @@ int GreyLabelFontHeight(int pixelsPerInch, int textHeight) noexcept {
 int EditFieldHeight(int textHeight) noexcept {
     constexpr int kBorderAndMargin = 4;
     return textHeight + 2 * kBorderAndMargin;
+}
+
+Layout LayOut(int pixelsPerInch, const FontMeasurer& measurer) {
+    Layout layout;
+    // Step 1: the font follows the resolution.
+    layout.windowFontHeight = WindowFontHeight(pixelsPerInch);
+    // Step 2: the layout follows the height that the font really has.
+    layout.textHeight = measurer.TextSize(layout.windowFontHeight, u"0").height;
+    // Step 3: the grey labels' own font, the client area and every control.
+    layout.greyFontHeight = GreyLabelFontHeight(pixelsPerInch, layout.textHeight);
+    layout.client = ClientSize(layout.textHeight);
+    for (const Control& control : Controls()) {
+        Rect rect = ScaleRect(control.rect, layout.textHeight);
+        const int fontHeight = control.grey ? layout.greyFontHeight : layout.windowFontHeight;
+        // Step 4: labels and fields fit their fonts.
+        switch (control.sizing) {
+            case Sizing::Fixed:
+            case Sizing::CentredText:
+                break;
+            case Sizing::FitText: {
+                const Size text = measurer.TextSize(fontHeight, control.text);
+                rect.width = text.width;
+                rect.height = text.height;
+                break;
+            }
+            case Sizing::FontHeight:
+                rect.height = EditFieldHeight(measurer.TextSize(fontHeight, u"0").height);
+                break;
+        }
+        layout.rects[control.id] = rect;
+    }
+    return layout;
 }
 
 }  // namespace angulos::shell

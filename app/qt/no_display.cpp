@@ -1,8 +1,8 @@
-#include "shell/no_display.hpp"
+#include "no_display.hpp"
 
 #include <string_view>
 
-namespace angulos::shell {
+namespace angulos::qt {
 namespace {
 
 void AppendSetting(std::string& line, std::string_view name, const char* value) {
@@ -31,4 +31,4 @@ std::string NoDisplayLine(const char* display, const char* waylandDisplay) {
     return line;
 }
 
-}  // namespace angulos::shell
+}  // namespace angulos::qt

@@ -6,15 +6,15 @@
 #include <QWidget>
 
 #include "application.hpp"
-#include "shell/failure_text.hpp"
+#include "shell/failure_rule.hpp"
 
-void ReportFailure(const std::exception& failure) {
+void ReportFailure(const std::exception_ptr& failure) {
     // Step 1: a button still holding the mouse is let go first, so that it
     // does not stay pressed under the box.
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 
     // Steps 2 and 3: the message, with its full stop, long quotes elided.
-    const QString text = QString::fromStdU16String(angulos::shell::FailureBoxText(angulos::shell::FailureMessage(failure)));
+    const QString text = QString::fromStdU16String(angulos::shell::BoxTextOf(failure));
 
     // Step 5: an application-modal box blocks every other window of the
     // program while it is open, the owner included.

@@ -1,19 +1,22 @@
-// The converter window: seven edit fields in three rows, one "Converter"
-// button per row and "SAIR".  The window holds nothing but the texts of its
-// fields; each button hands them to the conversion of its row and shows
-// what comes back.
+// The converter window on Qt Widgets: seven edit fields in three rows, one
+// "Converter" button per row and "SAIR".  The window holds nothing but the
+// texts of its fields; the click, layout and failure rules are the shell's
+// (app/shell), and this class only creates the Qt controls, applies their
+// rectangles and texts, and routes the events.
 #pragma once
 
 #include <QWidget>
 
 #include "angulos/angle_conversions.hpp"
+#include "shell/click_rule.hpp"
+#include "shell/control_table.hpp"
 
 class QEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TConverter : public QWidget {
+class TConverter : public QWidget, private angulos::shell::FieldTexts {
     Q_OBJECT
 
 public:
@@ -22,29 +25,11 @@ public:
     // first show puts it in the middle of the desktop.
     explicit TConverter(QWidget* parent = nullptr);
 
-    // The controls, owned by the window, in the order of the design.
-    QLineEdit* grausGD = nullptr;
-    QLineEdit* graus = nullptr;
-    QLineEdit* minutos = nullptr;
-    QLineEdit* segundos = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLineEdit* graus2 = nullptr;
-    QLineEdit* minutos2 = nullptr;
-    QLineEdit* gm_decimais = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Label10 = nullptr;
-    QLabel* Label11 = nullptr;
-    QPushButton* Button4 = nullptr;
+    // The controls, owned by the window.
+    QWidget* Control(angulos::shell::ControlId id) const noexcept { return controls_[id]; }
+    QLineEdit* Edit(angulos::Field field) const noexcept;
+    QLabel* Label(angulos::shell::ControlId id) const noexcept;
+    QPushButton* Button(angulos::shell::ControlId id) const noexcept;
 
     // The three conversions: decimal degrees, degrees-minutes-seconds and
     // degrees-decimal-minutes to the two other rows.  A failure leaves the
@@ -70,14 +55,17 @@ private:
     void ChainTabOrder();
     void ConnectHandlers();
 
-    angulos::FieldSet ReadFields() const;
-    void WriteFields(const angulos::FieldSet& fields);
-    void RunConversion(void (&conversion)(angulos::FieldSet&));
+    // The seven fields, as the click rule reads and writes them.
+    std::u16string Text(angulos::Field field) const override;
+    void SetText(angulos::Field field, std::u16string_view text) override;
 
     // The handlers as Qt calls them: a failure stops here and goes on to
     // the dispatch guard instead of unwinding through Qt's own code.
     template <void (TConverter::*Handler)()>
     void Guarded();
+
+    // Every control, indexed by its identity in the design.
+    angulos::shell::ControlArray<QWidget*> controls_;
 };
 
 // Sets the thousands separator of number texts from the user's locale.
