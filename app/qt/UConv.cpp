@@ -125,6 +125,10 @@ void TConverter::CreateControls() {
         // The design's name, for the tools that find a control from outside.
         widget->setObjectName(
             QString::fromLatin1(control.name.data(), static_cast<qsizetype>(control.name.size())));
+        // What a screen reader says of it: a field's heading is a label of
+        // its own, and the three "Converter" buttons look alike.
+        widget->setAccessibleName(ToQString(control.accessibleName));
+        widget->setAccessibleDescription(ToQString(control.accessibleDescription));
         controls_[control.id] = widget;
     }
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "accessible_names.hpp"
 #include "angulos/number_format.hpp"
 #include "control_ids.hpp"
 #include "failure_report.hpp"
@@ -41,6 +42,19 @@ const wchar_t* WindowClassOf(shell::ControlKind kind) {
             return L"BUTTON";
     }
     return L"STATIC";
+}
+
+// What a control is to a screen reader where the system does not say it.
+long AccessibleRoleOf(shell::ControlKind kind) {
+    switch (kind) {
+        case shell::ControlKind::Edit:
+            return ROLE_SYSTEM_TEXT;
+        case shell::ControlKind::Button:
+            return ROLE_SYSTEM_PUSHBUTTON;
+        case shell::ControlKind::Label:
+            break;
+    }
+    return ROLE_SYSTEM_STATICTEXT;
 }
 
 DWORD StyleOf(const shell::Control& control) {
@@ -121,6 +135,8 @@ TConverter::TConverter(HINSTANCE instance, HICON icon, HICON smallIcon) {
             nullptr);
         if (child == nullptr) throw std::runtime_error("a control of the window cannot be created");
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        angulos::win32::GiveAccessibleName(child, AccessibleRoleOf(control.kind), control.accessibleName,
+                                           control.accessibleDescription);
         controls_[control.id] = child;
     }
     ArrangeTabOrder();

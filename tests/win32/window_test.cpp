@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <oleacc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -23,6 +25,8 @@
 #include <vector>
 
 #include "angulos/conversion.hpp"
+#include "UConv.hpp"
+#include "accessible_names.hpp"
 #include "control_ids.hpp"
 #include "font_measurer.hpp"
 #include "shell/control_table.hpp"
@@ -925,6 +929,115 @@ TEST_F(RunningProgram, KeepsFieldsAndFocusThroughMinimiseAndRestore) {
     FocusByTab(program(), ControlId::Button3);
     CheckMinimiseAndRestore(program());
     EXPECT_EQ(program().FocusName(), "Button3");
+}
+
+// What a screen reader asks a control: its role, name and description,
+// through the object the control hands out for WM_GETOBJECT.
+struct Accessible {
+    long role = 0;
+    std::u16string name;
+    std::u16string description;
+};
+
+std::u16string Take(BSTR text) {
+    std::u16string taken = text != nullptr ? FromWide(std::wstring_view(text, SysStringLen(text))) : u"";
+    SysFreeString(text);
+    return taken;
+}
+
+// `object`'s answers for itself; takes over the reference.
+std::optional<Accessible> Read(IAccessible* object) {
+    if (object == nullptr) return std::nullopt;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    Accessible read;
+    VARIANT role;
+    VariantInit(&role);
+    if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) read.role = role.lVal;
+    BSTR name = nullptr;
+    if (SUCCEEDED(object->get_accName(self, &name))) read.name = Take(name);
+    BSTR description = nullptr;
+    if (SUCCEEDED(object->get_accDescription(self, &description))) read.description = Take(description);
+    object->Release();
+    return read;
+}
+
+// As a screen reader asks: the system carries the control's object over.
+std::optional<Accessible> AccessibleOf(HWND control) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))))
+        return std::nullopt;
+    return Read(object);
+}
+
+// Every focusable control and two labels, as a screen reader reads them.
+void CheckAccessibleNames(const std::function<HWND(ControlId)>& control,
+                          const std::function<std::optional<Accessible>(HWND)>& ask) {
+    const std::u16string dms = u"graus, minutos e segundos";
+    const std::u16string dm = u"graus e minutos decimais";
+    const std::u16string degreesExample = u"exemplo:  38.719800\u00B0";
+    const std::u16string dmsExample = u"exemplo:  38\u00B043'11.28\"N";
+    const std::u16string dmExample = u"exemplo:   38\u00B0 43.188'N";
+    const struct {
+        ControlId id;
+        long role;
+        std::u16string name;
+        std::u16string description;
+    } expected[] = {
+        {ControlId::grausGD, ROLE_SYSTEM_TEXT, u"Graus decimais", degreesExample},
+        {ControlId::graus, ROLE_SYSTEM_TEXT, u"Graus (" + dms + u")", dmsExample},
+        {ControlId::minutos, ROLE_SYSTEM_TEXT, u"Minutos (" + dms + u")", dmsExample},
+        {ControlId::segundos, ROLE_SYSTEM_TEXT, u"Segundos (" + dms + u")", dmsExample},
+        {ControlId::graus2, ROLE_SYSTEM_TEXT, u"Graus (" + dm + u")", dmExample},
+        {ControlId::minutos2, ROLE_SYSTEM_TEXT, u"Minutos (" + dm + u")", dmExample},
+        {ControlId::gm_decimais, ROLE_SYSTEM_TEXT, u"Mil\u00E9simos de minuto (" + dm + u")", dmExample},
+        {ControlId::Button1, ROLE_SYSTEM_PUSHBUTTON, u"Converter graus decimais", u""},
+        {ControlId::Button2, ROLE_SYSTEM_PUSHBUTTON, u"Converter " + dms, u""},
+        {ControlId::Button3, ROLE_SYSTEM_PUSHBUTTON, u"SAIR", u""},
+        {ControlId::Button4, ROLE_SYSTEM_PUSHBUTTON, u"Converter " + dm, u""},
+        {ControlId::Label5, ROLE_SYSTEM_STATICTEXT, u"Convers\u00E3o de Sistemas de Graus ", u""},
+        {ControlId::Label11, ROLE_SYSTEM_STATICTEXT, dmExample, u""},
+    };
+    for (const auto& want : expected) {
+        const std::optional<Accessible> read = ask(control(want.id));
+        ASSERT_TRUE(read.has_value()) << NameOf(want.id) << " hands out an accessible object";
+        EXPECT_EQ(read->role, want.role) << NameOf(want.id);
+        EXPECT_EQ(Utf8(read->name), Utf8(want.name)) << NameOf(want.id);
+        EXPECT_EQ(Utf8(read->description), Utf8(want.description)) << NameOf(want.id);
+    }
+    // The names are for the screen reader alone: what the controls show is
+    // still the design's text.
+    EXPECT_EQ(Utf8(TextOf(control(ControlId::Button1))), "Converter");
+    EXPECT_EQ(Utf8(TextOf(control(ControlId::grausGD))), "38.719800");
+}
+
+// The window built in this process hands out the same objects as the
+// program's does for WM_GETOBJECT; this takes them directly, since Wine
+// cannot carry an IAccessible through LresultFromObject at all (it has no
+// proxy for the interface: the call fails with E_NOINTERFACE), not even
+// within one process.
+TEST(Accessibility, EachControlTellsItsRoleNameAndDescription) {
+    const angulos::win32::ComApartment com;
+    const TConverter window(GetModuleHandleW(nullptr), nullptr, nullptr);
+    CheckAccessibleNames([&](ControlId id) { return window.Control(id); },
+                         [](HWND control) { return Read(angulos::win32::NewAccessibleObject(control)); });
+}
+
+// The whole way, from the screen reader's side, where the system can carry
+// the objects between processes (Windows); under Wine the test says so and
+// is skipped.
+TEST_F(RunningProgram, TellsAnotherProcessEachControlsRoleNameAndDescription) {
+    const angulos::win32::ComApartment com;
+    IAccessible* probe = nullptr;
+    const HRESULT reached = AccessibleObjectFromWindow(program().Control(ControlId::grausGD),
+                                                       static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                                       reinterpret_cast<void**>(&probe));
+    if (probe != nullptr) probe->Release();
+    if (reached == E_NOINTERFACE) GTEST_SKIP() << "this system cannot carry an IAccessible between processes";
+    CheckAccessibleNames([&](ControlId id) { return program().Control(id); }, AccessibleOf);
 }
 
 TEST_F(RunningProgram, KeepsThePointWhenTheRegionalSettingsChange) { CheckSettingsChange(program()); }

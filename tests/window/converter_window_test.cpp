@@ -2,6 +2,7 @@
 // platform: texts, layout, focus and keys, the three conversions, and the
 // failure box with what a failed conversion leaves in the fields.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -479,6 +480,80 @@ private slots:
         QCOMPARE(angulos::DecimalPoint(), u'.');
         QTRY_COMPARE(QApplication::focusWidget(), clicked);
         QVERIFY(Window().isActiveWindow());
+    }
+
+    void everyControlHasItsAccessibleNameRoleAndDescription_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        const int edit = QAccessible::EditableText;
+        const int button = QAccessible::Button;
+        const int text = QAccessible::StaticText;
+        const QString dms = "graus, minutos e segundos";
+        const QString dm = "graus e minutos decimais";
+        const QString degreesExample = QString::fromUtf8("exemplo:  38.719800\u00B0");
+        const QString dmsExample = QString::fromUtf8("exemplo:  38\u00B043'11.28\"N");
+        const QString dmExample = QString::fromUtf8("exemplo:   38\u00B0 43.188'N");
+        QTest::newRow("grausGD") << "grausGD" << edit << "Graus decimais" << degreesExample;
+        QTest::newRow("graus") << "graus" << edit << "Graus (" + dms + ")" << dmsExample;
+        QTest::newRow("minutos") << "minutos" << edit << "Minutos (" + dms + ")" << dmsExample;
+        QTest::newRow("segundos") << "segundos" << edit << "Segundos (" + dms + ")" << dmsExample;
+        QTest::newRow("graus2") << "graus2" << edit << "Graus (" + dm + ")" << dmExample;
+        QTest::newRow("minutos2") << "minutos2" << edit << "Minutos (" + dm + ")" << dmExample;
+        QTest::newRow("gm_decimais") << "gm_decimais" << edit
+                                     << QString::fromUtf8("Mil\u00E9simos de minuto (") + dm + ")" << dmExample;
+        QTest::newRow("Button1") << "Button1" << button << "Converter graus decimais" << "";
+        QTest::newRow("Button2") << "Button2" << button << "Converter " + dms << "";
+        QTest::newRow("Button3") << "Button3" << button << "SAIR" << "";
+        QTest::newRow("Button4") << "Button4" << button << "Converter " + dm << "";
+        QTest::newRow("Label1") << "Label1" << text << "Graus Decimais" << "";
+        QTest::newRow("Label10") << "Label10" << text << "Decimais" << "";
+        QTest::newRow("Label11") << "Label11" << text << dmExample << "";
+    }
+    void everyControlHasItsAccessibleNameRoleAndDescription() {
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Control(control));
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(int(accessible->role()), role);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QCOMPARE(accessible->text(QAccessible::Description), description);
+    }
+    void accessibleNamesChangeNothingVisible() {
+        // The captions and texts stay the design's: the names are for the
+        // screen reader alone.
+        for (const shell::Control& control : shell::Controls()) {
+            QWidget* widget = Control(QString::fromLatin1(control.name.data(), qsizetype(control.name.size())));
+            const QString shown = control.kind == shell::ControlKind::Edit
+                                      ? qobject_cast<QLineEdit*>(widget)->text()
+                                  : control.kind == shell::ControlKind::Button
+                                      ? qobject_cast<QPushButton*>(widget)->text()
+                                      : qobject_cast<QLabel*>(widget)->text();
+            QCOMPARE(shown, ToQString(control.text));
+        }
+    }
+
+    void theFailureBoxIsAnnouncedAsAnAlertWithItsMessage() {
+        // A screen reader speaks a window in the alert role as soon as it
+        // appears, message included, as it does a system message box.
+        Window().Edit(Field::grausGD)->setText("abc");
+        int role = -1;
+        QStringList texts;
+        const BoxSeen seen =
+            SeeAndDismissBox([&] { QTest::mouseClick(Window().Button(Id::Button1), Qt::LeftButton); },
+                             [&] {
+                                 QAccessibleInterface* accessible =
+                                     QAccessible::queryAccessibleInterface(QApplication::activeModalWidget());
+                                 role = accessible->role();
+                                 for (int k = 0; k < accessible->childCount(); ++k)
+                                     texts << accessible->child(k)->text(QAccessible::Name);
+                             });
+        QVERIFY(seen.found);
+        QCOMPARE(role, int(QAccessible::AlertMessage));
+        QVERIFY2(texts.contains("'abc' is not a valid floating point value."), qPrintable(texts.join(" | ")));
     }
 
     void failureReachesTheBoxFromClickEnterAndSpace_data() {

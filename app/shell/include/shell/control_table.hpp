@@ -122,6 +122,13 @@ struct Control {
     std::u16string_view text;  // caption of a label or button, initial text of a field
     bool grey;                 // grey text in a font of its own
     Sizing sizing;
+    // What a screen reader says of the control, which no caption tells for
+    // a field (its heading is a separate label) nor for the three alike
+    // "Converter" buttons.  A field is named after its heading and its row
+    // and described by its row's example line; a button by the row it
+    // converts.  A label, and "SAIR", are named by their own text.
+    std::u16string_view accessibleName;
+    std::u16string_view accessibleDescription;
 };
 
 // All 22 controls in the order in which they are created, so that
