@@ -34,8 +34,9 @@ TEST(HostileInput, DigitsAfterTheAccumulationOverflowsChangeNothing) {
         std::size_t count;
         bool number;
     };
-    for (const Case& c : {Case{u'1', 4933, true}, Case{u'1', 4934, false}, Case{u'9', 4932, true},
-                          Case{u'9', 4933, false}, Case{u'1', 1'000'000, false}, Case{u'9', 1'000'000, false}}) {
+    for (const Case& c :
+         {Case{u'1', 4933, true}, Case{u'1', 4934, false}, Case{u'9', 4932, true}, Case{u'9', 4933, false},
+          Case{u'1', 1'000'000, false}, Case{u'9', 1'000'000, false}}) {
         const std::u16string text = Repeat(c.digit, c.count);
         if (c.number) {
             EXPECT_NO_THROW(ReadNumber(text)) << c.count << " digits " << static_cast<char>(c.digit);
