@@ -6,8 +6,15 @@
 # every text exact (JSON escaping only what JSON requires, and U+2028 and
 # U+2029).  The texts are built here with bash's $'...' so that no test
 # source holds a raw control or an invisible reordering character.
+#
+#   terminal_text.sh PROGRAM [--wide-arguments]
+#
+# --wide-arguments: the program takes its arguments as UTF-16 (Windows), so
+# bytes that are not UTF-8 reach it as U+FFFD, not as themselves.
 set -u
 program=$1
+wide_arguments=false
+[[ ${2-} == --wide-arguments ]] && wide_arguments=true
 check=$(dirname "$0")/check_run.sh
 failed=0
 expect() {  # NAME CHECK_RUN_ARGUMENTS...
@@ -39,8 +46,10 @@ expect "other characters beyond ASCII in a failure" --status 1 \
     --stderr-text "angulos-cli: 'São ‧‰⁡' is not a valid floating point value." -- "$program" dd "São ‧‰⁡"
 
 # Usage messages quote arguments, which may not even be UTF-8.
+not_utf8='\\xFF'
+$wide_arguments && not_utf8=$'\uFFFD'
 expect "controls and bytes that are not UTF-8 in an unknown command" --status 2 \
-    --stderr-matches "^angulos-cli: unknown command '\\\\xFF\\\\x1B\\]0;x\\\\x07\\\\u202E'\$" \
+    --stderr-matches "^angulos-cli: unknown command '${not_utf8}\\\\x1B\\]0;x\\\\x07\\\\u202E'\$" \
     -- "$program" $'\xff\e]0;x\a'"$rlo" 1
 expect "controls in an unknown option" --status 2 \
     --stderr-matches "^angulos-cli: unknown option '--\\\\x1B\\[2J'\$" -- "$program" "--${esc}[2J" dd 1
