@@ -70,11 +70,15 @@ printf '%s\n%s\n' "$good_out" "$good_out" > "$work/expected"
 run "a last line without a line feed"
 cmp -s "$work/expected" "$work/out" || { echo "a last line without a line feed: the answers differ"; failed=1; }
 
-# 4. A NUL is a character like any other; a copied text keeps it.
-printf '2\tx\t3\0008\t43\t11.28\ty\tz\tw\n' > "$work/in"
+# 4. A NUL is a character like any other; a copied text keeps it.  So is
+#    Ctrl-Z (0x1A), which would end the input of a Windows program reading
+#    in text mode, and a lone CR, which text mode might take for a line end.
+printf '2\tx\t3\0008\t43\t11.28\ty\tz\tw\n2\tx\t3\0328\t43\t11.28\ty\tz\tw\n2\tx\t3\r8\t43\t11.28\ty\tz\tw\n' > "$work/in"
 printf 'ok\t3\0008.719800\t3\0008\t43\t11.28\t3\0008\t43\t188.\n' > "$work/expected"
-run "a NUL in a text"
-cmp -s "$work/expected" "$work/out" || { echo "a NUL in a text: the answers differ"; cat -A "$work/out"; failed=1; }
+printf 'ok\t3\0328.719800\t3\0328\t43\t11.28\t3\0328\t43\t188.\n' >> "$work/expected"
+printf 'ok\t3\\r8.719800\t3\\r8\t43\t11.28\t3\\r8\t43\t188.\n' >> "$work/expected"
+run "a NUL, a Ctrl-Z and a CR in a text"
+cmp -s "$work/expected" "$work/out" || { echo "a NUL, a Ctrl-Z and a CR in a text: the answers differ"; cat -A "$work/out"; failed=1; }
 
 # 5. No input at all: no output, status 0.
 : > "$work/in"
