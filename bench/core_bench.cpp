@@ -50,6 +50,25 @@ void StrtoldBench(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(std::strtold(text.c_str(), nullptr));
 }
 
+// A pasted text of a million characters: zeros never overflow the digit
+// accumulation, ones overflow it after some 4900 digits, and an "x" is no
+// number from its first character.  The last two cost the same: the reading
+// stops folding at the overflow, and what remains is quoting the whole text
+// in the failure.
+const std::u16string kMillionCharacters = u"01x";
+
+void ReadMillionCharactersBench(benchmark::State& state) {
+    const char16_t c = kMillionCharacters[static_cast<std::size_t>(state.range(0))];
+    const std::u16string text(1'000'000, c);
+    state.SetLabel(std::string("a million \"") + static_cast<char>(c) + "\"");
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(angulos::ReadNumber(text));
+        } catch (const angulos::ReadingFailure&) {
+        }
+    }
+}
+
 const std::vector<Extended> kValues = {
     38.7198L, 0.279999999997585L, 187.99999999995975L, 1.0L / 3.0L, 1.5e300L, 6e-5L, 0.7198000000000000075L};
 
@@ -100,6 +119,7 @@ void ConversionBench(benchmark::State& state) {
 
 BENCHMARK(ReadNumberBench)->DenseRange(0, 6);
 BENCHMARK(StrtoldBench)->DenseRange(0, 6);
+BENCHMARK(ReadMillionCharactersBench)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(GeneralTextBench)->DenseRange(0, 6);
 BENCHMARK(SnprintfGeneralBench)->DenseRange(0, 6);
 BENCHMARK(GroupedFixedTextBench)->DenseRange(0, 6);

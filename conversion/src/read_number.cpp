@@ -81,13 +81,18 @@ Extended ReadNumber(std::u16string_view text) {
 
     // Step 2: integer digits, point, fraction digits, each digit folded in
     // with two roundings: D := D * 10, then D := D + digit.  D is exact while
-    // below 2^64, that is for up to 19 significant digits.
+    // below 2^64, that is for up to 19 significant digits.  Once D has
+    // overflowed, every further fold gives the infinity again, and the text
+    // is no number (step 5); the digits are then only skipped, because
+    // arithmetic on an infinity is many times slower on the x87 unit.
     Extended digits = 0.0L;
     std::int64_t fraction_digits = 0;
     bool mantissa_seen = false;
     while (i < n && IsDigit(text[i])) {
-        digits = digits * 10.0L;
-        digits = digits + static_cast<Extended>(text[i] - u'0');
+        if (!std::isinf(digits)) {
+            digits = digits * 10.0L;
+            digits = digits + static_cast<Extended>(text[i] - u'0');
+        }
         mantissa_seen = true;
         ++i;
     }
@@ -95,8 +100,10 @@ Extended ReadNumber(std::u16string_view text) {
         mantissa_seen = true;  // "." alone is zero, "5." is five
         ++i;
         while (i < n && IsDigit(text[i])) {
-            digits = digits * 10.0L;
-            digits = digits + static_cast<Extended>(text[i] - u'0');
+            if (!std::isinf(digits)) {
+                digits = digits * 10.0L;
+                digits = digits + static_cast<Extended>(text[i] - u'0');
+            }
             ++fraction_digits;
             ++i;
         }
