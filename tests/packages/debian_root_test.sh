@@ -57,6 +57,8 @@ if [[ ! -f $tarball ]]; then
     >"$cache/tools.log" 2>&1 || { tail -n 20 "$cache/tools.log"; echo "FAILED: the test's tools"; exit 1; }
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount "${mounts[i]}"; done
   mounts=()
+  # The package lists are fetched anew in every run.
+  rm -rf "$root"/var/lib/apt/lists/*
   tar -C "$root" -cf "$tarball.new" . && mv "$tarball.new" "$tarball"
   echo "root made and kept in $tarball in $((SECONDS - start)) s"
 else
@@ -128,7 +130,14 @@ start=$SECONDS
 in_root apt-get purge -y -qq angulos angulos-cli >"$cache/remove.log" 2>&1 &&
   in_root apt-get autoremove --purge -y -qq >>"$cache/remove.log" 2>&1 ||
   { tail -n 20 "$cache/remove.log"; fail "apt-get purge"; }
-after=$(file_list)
+# What the dependencies' maintainer scripts make and their purge leaves:
+# dbus writes the machine id and adds its system user (useradd keeps the
+# old shadow files), systemd's tmpfiles make its state folders and the
+# mtab link.  None of it comes from the two packages, whose own files are
+# checked one by one above.
+dependency_state='^\./(etc/machine-id|etc/mtab|etc/shadow-|etc/gshadow-|etc/passwd-|etc/group-|etc/subuid-|etc/subgid-|var/lib/private|var/lib/systemd(/.*)?|var/lib/dbus(/.*)?)$'
+before=$(grep -vE "$dependency_state" <<<"$before")
+after=$(file_list | grep -vE "$dependency_state")
 left=()
 while read -r file; do
   [[ -n $file && $file != / && -e $root$file && ! -d $root$file ]] && left+=("$file")
