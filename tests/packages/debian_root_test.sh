@@ -103,10 +103,10 @@ fi
 if in_root ldd /usr/bin/angulos-cli | grep -qi qt; then fail "angulos-cli links Qt"; else pass "angulos-cli without Qt"; fi
 
 page=$(in_root env MANPAGER=cat MANWIDTH=80 man angulos-cli 2>&1)
-grep -q '^NAME' <<<"$page" && grep -q 'angulos-cli - convert an angle' <<<"$page" &&
+grep -q '^NAME' <<<"$page" && grep -qE 'angulos-cli +- +convert an angle' <<<"$page" &&
   pass "man angulos-cli shows its page" || fail "man angulos-cli: $(head -n 3 <<<"$page")"
 page=$(in_root env MANPAGER=cat MANWIDTH=80 man angulos 2>&1)
-grep -q 'angulos - convert an angle' <<<"$page" && pass "man angulos shows its page" ||
+grep -qE 'angulos +- +convert an angle' <<<"$page" && pass "man angulos shows its page" ||
   fail "man angulos: $(head -n 3 <<<"$page")"
 
 # The window on a virtual display: its title appears.
