@@ -31,7 +31,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-header=$("$objdump" -f -p "$exe")
+header=$(TZ=UTC "$objdump" -f -p "$exe")
 case $processor in
   i686) check "machine i386, 32-bit PE" contains "$header" "file format pei-i386" ;;
   x86_64) check "machine x86-64, PE32+" contains "$header" "file format pei-x86-64" ;;
