@@ -66,6 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
         BitsCase{"4e-4951", "0000 0000 0000 0000 0001"},
         // The table entries decide the last bit: one below and one above nearest.
         BitsCase{"1e-30", "3F9B A242 5FF7 5E14 FC31"}, BitsCase{"1e33", "406C C537 1912 364C E306"},
+        // Where the digits first leave the 64 bits: 2^64 + 1 is a tie that
+        // goes to the even 2^64, and 10 * 2^64 + 5 loses its 5.  Halfway
+        // between 2^64 - 1 and 2^64 the sum rounds down twice and the scale
+        // once more, ending two units below the nearest value 2^64.
+        BitsCase{"18446744073709551617", "403F 8000 0000 0000 0000"},
+        BitsCase{"184467440737095516165", "4042 A000 0000 0000 0000"},
+        BitsCase{"18446744073709551615.5", "403E FFFF FFFF FFFF FFFE"},
         // Exactly halfway between two Doubles (see ToDouble below).
         BitsCase{"12.99659122", "4002 CFF2 09A2 9617 8400"},
         // An exponent letter without digits is exponent 0; leading zeros are fine.
