@@ -169,7 +169,8 @@ Options ParseArguments(int argc, char** argv) {
             Print(STDOUT_FILENO, kHelp);
             std::exit(EXIT_SUCCESS);
         } else if (argument == "--version") {
-            Print(STDOUT_FILENO, std::string("angulos-cli " ANGULOS_VERSION " (Extended: ") + angulos::ExtendedName() + ")\n");
+            Print(STDOUT_FILENO, std::string("angulos-cli " ANGULOS_VERSION " (Extended: ") +
+                                     angulos::ExtendedName() + ")\n");
             std::exit(EXIT_SUCCESS);
         } else if (argument == "--json") {
             options.json = true;
