@@ -60,9 +60,12 @@ void StrtoldBench(benchmark::State& state) {
 // 0.7198000000000000075, each the Extended nearest to it, given by its bits
 // so that both builds format the very same values.
 const std::vector<Extended> kValues = {
-    angulos::ExtendedFromFields(0x4004, 0x9AE113404EA4A8C1), angulos::ExtendedFromFields(0x3FFD, 0x8F5C28F5BD3FD5FB),
-    angulos::ExtendedFromFields(0x4006, 0xBBFFFFFFFFD3BEA2), angulos::ExtendedFromFields(0x3FFD, 0xAAAAAAAAAAAAAAAB),
-    angulos::ExtendedFromFields(0x43E4, 0x8F596B3002C1A5E2), angulos::ExtendedFromFields(0x3FF0, 0xFBA8826AA8EB4635),
+    angulos::ExtendedFromFields(0x4004, 0x9AE113404EA4A8C1),
+    angulos::ExtendedFromFields(0x3FFD, 0x8F5C28F5BD3FD5FB),
+    angulos::ExtendedFromFields(0x4006, 0xBBFFFFFFFFD3BEA2),
+    angulos::ExtendedFromFields(0x3FFD, 0xAAAAAAAAAAAAAAAB),
+    angulos::ExtendedFromFields(0x43E4, 0x8F596B3002C1A5E2),
+    angulos::ExtendedFromFields(0x3FF0, 0xFBA8826AA8EB4635),
     angulos::ExtendedFromFields(0x3FFE, 0xB844D013A92A30E0),
 };
 

@@ -45,9 +45,8 @@ Fields Of(long double v) { return {angulos::SignExponentOf(v), angulos::Signific
 Fields Of(SoftwareExtended v) { return {v.SignExponent(), v.Significand()}; }
 
 [[noreturn]] void Mismatch(const char* what, Fields a, Fields b, Fields x87, Fields soft) {
-    std::fprintf(stderr,
-                 "%s of %04X %016llX and %04X %016llX: x87 %04X %016llX, software %04X %016llX\n", what,
-                 a.sign_exponent, static_cast<unsigned long long>(a.significand), b.sign_exponent,
+    std::fprintf(stderr, "%s of %04X %016llX and %04X %016llX: x87 %04X %016llX, software %04X %016llX\n",
+                 what, a.sign_exponent, static_cast<unsigned long long>(a.significand), b.sign_exponent,
                  static_cast<unsigned long long>(b.significand), x87.sign_exponent,
                  static_cast<unsigned long long>(x87.significand), soft.sign_exponent,
                  static_cast<unsigned long long>(soft.significand));
@@ -57,7 +56,8 @@ Fields Of(SoftwareExtended v) { return {v.SignExponent(), v.Significand()}; }
 void Check(const char* what, Fields a, Fields b, long double x, SoftwareExtended s) {
     if (std::isnan(x) && IsNaN(s)) return;
     const Fields fx = Of(x), fs = Of(s);
-    if (std::isnan(x) != IsNaN(s) || fx.sign_exponent != fs.sign_exponent || fx.significand != fs.significand) {
+    if (std::isnan(x) != IsNaN(s) || fx.sign_exponent != fs.sign_exponent ||
+        fx.significand != fs.significand) {
         Mismatch(what, a, b, fx, fs);
     }
 }
@@ -93,10 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::int64_t xr = angulos::detail::RoundToInt64(xa), sr = angulos::detail::RoundToInt64(sa);
     if (xr != sr) {
-        Mismatch("rounding to int64", a, a, {0, static_cast<std::uint64_t>(xr)}, {0, static_cast<std::uint64_t>(sr)});
+        Mismatch("rounding to int64", a, a, {0, static_cast<std::uint64_t>(xr)},
+                 {0, static_cast<std::uint64_t>(sr)});
     }
     if (xa >= -0x1p63L && xa < 0x1p63L) {
-        const std::int64_t xt = angulos::detail::TruncateToInt64(xa), st = angulos::detail::TruncateToInt64(sa);
+        const std::int64_t xt = angulos::detail::TruncateToInt64(xa),
+                           st = angulos::detail::TruncateToInt64(sa);
         if (xt != st) {
             Mismatch("truncation to int64", a, a, {0, static_cast<std::uint64_t>(xt)},
                      {0, static_cast<std::uint64_t>(st)});

@@ -173,7 +173,8 @@ Extended ReadNumber(std::u16string_view text) {
     const Extended digits = accumulator.Value();
     if (IsInf(digits)) throw ReadingFailure(text);
     const std::int64_t scale = exponent - fraction_digits;
-    Extended value = scale <= -kZeroScale ? Extended(0.0) : detail::ScaleByPowerOfTen(digits, static_cast<int>(scale));
+    Extended value =
+        scale <= -kZeroScale ? Extended(0.0) : detail::ScaleByPowerOfTen(digits, static_cast<int>(scale));
     if (IsInf(value)) throw ReadingFailure(text);
 
     // Step 6: the sign; a zero (also one that underflowed) becomes -0.

@@ -112,15 +112,14 @@ TEST(ReadNumber, LongDigitStringsNearTheTop) {
 TEST(ReadNumber, AgreesWithCorrectRoundingForShortDigitsAndSmallScales) {
     // Below 2^64 and within 10^27 only one rounding is inexact.
     // The bits are the correctly rounded ones, as strtold reads them on the x87.
-    for (const BitsCase& c : {BitsCase{"38.7198", "4004 9AE1 1340 4EA4 A8C1"},
-                              BitsCase{"0.1", "3FFB CCCC CCCC CCCC CCCD"},
-                              BitsCase{"123456789012345678", "4037 DB4D A5D3 1879 A700"},
-                              BitsCase{"1e27", "4058 CECB 8F27 F420 0F3A"},
-                              BitsCase{"1e-27", "3FA5 9E74 D1B7 91E0 7E48"},
-                              BitsCase{"18446744073709551615", "403E FFFF FFFF FFFF FFFF"},
-                              BitsCase{"9.999999999999999999e-8", "3FE7 D6BF 94D5 E57A 42BB"},
-                              BitsCase{"0.000000000000000000000000001", "3FA5 9E74 D1B7 91E0 7E48"},
-                              BitsCase{"59.999", "4004 EFFE F9DB 22D0 E560"}}) {
+    for (const BitsCase& c :
+         {BitsCase{"38.7198", "4004 9AE1 1340 4EA4 A8C1"}, BitsCase{"0.1", "3FFB CCCC CCCC CCCC CCCD"},
+          BitsCase{"123456789012345678", "4037 DB4D A5D3 1879 A700"},
+          BitsCase{"1e27", "4058 CECB 8F27 F420 0F3A"}, BitsCase{"1e-27", "3FA5 9E74 D1B7 91E0 7E48"},
+          BitsCase{"18446744073709551615", "403E FFFF FFFF FFFF FFFF"},
+          BitsCase{"9.999999999999999999e-8", "3FE7 D6BF 94D5 E57A 42BB"},
+          BitsCase{"0.000000000000000000000000001", "3FA5 9E74 D1B7 91E0 7E48"},
+          BitsCase{"59.999", "4004 EFFE F9DB 22D0 E560"}}) {
         EXPECT_EQ(Bits(Read(c.text)), c.bits) << c.text;
 #if defined(ANGULOS_EXTENDED_X87)
         EXPECT_EQ(Read(c.text), std::strtold(c.text, nullptr)) << c.text;
@@ -221,8 +220,8 @@ TEST(TruncToInt64, TruncatesTowardZeroWithinTheSignedRange) {
 TEST(TruncToInt64, OutsideTheRangeIsTheInvalidOperationFailure) {
     for (Extended value :
          {Extended(0x1p63), Extended(1e19), Extended(-0x1p63) - 1.0, Extended(1e300),
-          std::numeric_limits<Extended>::infinity(),
-          -std::numeric_limits<Extended>::infinity(), std::numeric_limits<Extended>::quiet_NaN()}) {
+          std::numeric_limits<Extended>::infinity(), -std::numeric_limits<Extended>::infinity(),
+          std::numeric_limits<Extended>::quiet_NaN()}) {
         try {
             TruncToInt64(value);
             ADD_FAILURE() << static_cast<double>(value);
@@ -235,8 +234,8 @@ TEST(TruncToInt64, OutsideTheRangeIsTheInvalidOperationFailure) {
 TEST(FractionPart, KeepsTheSignAndGivesPositiveZeroForWholeValues) {
     EXPECT_EQ(FractionPart(-38.5), -0.5);
     EXPECT_EQ(FractionPart(1e300), 0.0);
-    for (Extended whole : {Extended(-3.0), Extended(3.0), Extended(-0.0), Extended(0.0), Extended(1e300),
-                           -Read("1e4000")}) {
+    for (Extended whole :
+         {Extended(-3.0), Extended(3.0), Extended(-0.0), Extended(0.0), Extended(1e300), -Read("1e4000")}) {
         EXPECT_EQ(FractionPart(whole), 0.0);
         EXPECT_FALSE(SignBit(FractionPart(whole))) << static_cast<double>(whole);
     }
