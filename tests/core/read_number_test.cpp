@@ -27,6 +27,17 @@ void ExpectNoNumber(const std::u16string& text) {
 
 TEST(ExtendedArithmetic, RoundsToSixtyFourBitsAtRunTime) { EXPECT_TRUE(ExtendedPrecisionHolds()); }
 
+TEST(ExtendedArithmetic, SetUpHoldsAndNamesTheConfiguredExtended) {
+    EXPECT_TRUE(SetUpFloatingPoint());
+#if defined(ANGULOS_EXTENDED_X87)
+    EXPECT_STREQ(ExtendedName(), "x87");
+    EXPECT_EQ(detail::X87ControlWord(), kX87ControlWord);
+#else
+    EXPECT_STREQ(ExtendedName(), "software");
+    static_assert(std::is_same_v<Extended, SoftwareExtended>);
+#endif
+}
+
 TEST(ReplaceCommas, ReplacesEveryCommaAndNothingElse) {
     EXPECT_EQ(ReplaceCommas(u"38,7,1"), u"38.7.1");
     EXPECT_EQ(ReplaceCommas(u"1,5x"), u"1.5x");
