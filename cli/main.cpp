@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "angulos/angle_conversions.hpp"
+#include "angulos/extended.hpp"
 #include "angulos/failures.hpp"
 #include "angulos/number_format.hpp"
 #include "angulos/utf8.hpp"
@@ -163,7 +164,7 @@ Options ParseArguments(int argc, char** argv) {
             Print(kHelp);
             std::exit(EXIT_SUCCESS);
         } else if (argument == "--version") {
-            Print("angulos-cli " ANGULOS_VERSION "\n");
+            Print(std::string("angulos-cli " ANGULOS_VERSION " (Extended: ") + angulos::ExtendedName() + ")\n");
             std::exit(EXIT_SUCCESS);
         } else if (argument == "--json") {
             options.json = true;
@@ -298,6 +299,10 @@ int Run(int argc, char** argv) {
 
 int Main(int argc, char** argv) {
     SetUpProcess();
+    if (!SetUpFloatingPoint()) {
+        PrintError("angulos-cli: this machine's extended precision arithmetic does not round to 64 bits\n");
+        return EXIT_FAILURE;
+    }
     try {
         return Run(argc, argv);
     } catch (const UsageError& error) {

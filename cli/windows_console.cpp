@@ -18,7 +18,6 @@
 #include "angulos/number_format.hpp"
 #include "line_stream.hpp"
 #include "platform.hpp"
-#include "x87_precision.hpp"
 
 namespace angulos::cli {
 
@@ -31,13 +30,6 @@ std::u16string FromWide(const wchar_t* text, std::size_t length) {
 }  // namespace
 
 void SetUpProcess() {
-    // Every text the conversions write depends on 64-bit rounding, which
-    // Windows does not start a process with; the window's own set-up.
-    win32::SetExtendedPrecision();
-    if (!ExtendedPrecisionHolds()) {
-        WriteAll(2, "angulos-cli: this machine's extended precision arithmetic does not round to 64 bits\n");
-        std::exit(EXIT_FAILURE);
-    }
     // In text mode the run-time would turn each LF written into CR LF and
     // each CR LF read into LF, and end the input at a Ctrl-Z byte: the
     // bytes are the same as on Linux only in binary mode.

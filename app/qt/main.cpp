@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
     // Step 1: the run-time's own preparation.  Every text the conversions
     // write depends on 64-bit rounding; a machine without it would show
     // wrong numbers, so the program refuses to start rather than do that.
-    if (!angulos::ExtendedPrecisionHolds()) {
+    if (!angulos::SetUpFloatingPoint()) {
         std::fprintf(stderr,
                      "angulos: this machine's extended precision arithmetic does not round to 64 bits\n");
         return EXIT_FAILURE;

@@ -12,14 +12,12 @@
 #include "angulos/extended.hpp"
 #include "application.hpp"
 #include "failure_report.hpp"
-#include "x87_precision.hpp"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // Step 1: the run-time's own preparation.  Every text the conversions
     // write depends on 64-bit rounding; a machine without it would show
     // wrong numbers, so the program refuses to start rather than do that.
-    angulos::win32::SetExtendedPrecision();
-    if (!angulos::ExtendedPrecisionHolds()) {
+    if (!angulos::SetUpFloatingPoint()) {
         MessageBoxW(nullptr, L"This machine's extended precision arithmetic does not round to 64 bits.",
                     L"angulos", MB_ICONERROR | MB_OK);
         return EXIT_FAILURE;

@@ -14,9 +14,9 @@
 namespace angulos {
 namespace {
 
-constexpr Extended kSixty = 60.0L;
-constexpr Extended kThousand = 1000.0L;
-constexpr Extended kSecondsPerDegree = 3600.0L;
+constexpr Extended kSixty = 60.0;
+constexpr Extended kThousand = 1000.0;
+constexpr Extended kSecondsPerDegree = 3600.0;
 
 // The first field a conversion reads takes commas for points.  Without a
 // comma the replacement would only copy the text, so it is skipped.
@@ -36,12 +36,12 @@ std::u16string DegreesWithFraction(const std::u16string& degrees_text, Extended 
     // Its SixDecimalTail, characters 2 to 8 of the grouped text, is then cut
     // from the fixed text of that same form, rather than forming it twice.
     const DecimalForm tail_form = DecimalDigits(fraction, 6, 6);
-    if (fraction >= 0.0L && tail_form.exponent <= 0) {
+    if (fraction >= Extended(0.0) && tail_form.exponent <= 0) {
         return degrees_text + CopyText(detail::FixedText(tail_form, 6, ThousandsSeparator()), 2, 7);
     }
 
     const double degrees = ToDouble(ReadFirstField(degrees_text));
-    const Extended magnitude = std::fabs(static_cast<Extended>(degrees)) + fraction;
+    const Extended magnitude = Abs(Extended(degrees)) + fraction;
     const Extended total = std::signbit(degrees) ? -magnitude : magnitude;
 
     // Six decimals from the eighteen-digit form, without grouping and never

@@ -2,33 +2,54 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace angulos {
 
-bool ExtendedPrecisionHolds() noexcept {
-    // volatile keeps the compiler from folding the sum at compile time,
-    // where it would be computed in the compiler's precision, not the FPU's.
-    volatile Extended one = 1.0L;
-    volatile Extended tiny = 0x1p-63L;
-    volatile Extended sum = one + tiny;
-    return sum != one;
+#if defined(ANGULOS_EXTENDED_X87)
+
+const char* ExtendedName() noexcept { return "x87"; }
+
+bool SetUpFloatingPoint() noexcept {
+    // Pending exception flags are cleared first, so that loading a word
+    // cannot raise a stale one.  MSVCRT's _controlfp cannot set the
+    // precision control on x86-64, so the word is loaded directly.
+    const unsigned short word = kX87ControlWord;
+    __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(word));
+    return ExtendedPrecisionHolds();
 }
 
 namespace detail {
 
-int BinaryExponent(Extended value) noexcept {
-    // The 80-bit layout: 64 significand bits with an explicit leading bit,
-    // then 15 exponent bits (bias 16383) and the sign.
-    unsigned char raw[sizeof(Extended)];
-    std::memcpy(raw, &value, sizeof raw);
-    std::uint64_t significand;
-    std::memcpy(&significand, raw, 8);
-    const int field = ((raw[9] & 0x7F) << 8) | raw[8];
+unsigned short X87ControlWord() noexcept {
+    unsigned short word = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+
+int BinaryExponent(long double value) noexcept {
+    const int field = SignExponentOf(value) & 0x7FFF;
     if (field != 0) return field - 16383;
     // A denormal is significand * 2^(-16382 - 63).
-    return -16382 - std::countl_zero(significand);
+    return -16382 - std::countl_zero(SignificandOf(value));
 }
 
 }  // namespace detail
+
+#else
+
+const char* ExtendedName() noexcept { return "software"; }
+
+bool SetUpFloatingPoint() noexcept { return ExtendedPrecisionHolds(); }
+
+#endif
+
+bool ExtendedPrecisionHolds() noexcept {
+    // volatile keeps the compiler from folding the sum at compile time,
+    // where it would be computed in the compiler's precision, not the FPU's.
+    volatile double one = 1.0;
+    volatile double tiny = 0x1p-63;
+    const Extended sum = Extended(one) + Extended(tiny);
+    return sum != Extended(one);
+}
+
 }  // namespace angulos

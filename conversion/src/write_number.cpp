@@ -158,16 +158,16 @@ void AppendFixed(Text& text, const DecimalForm& form, int decimals, char16_t sep
 DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
     DecimalForm form;
     // Step 1: the values that have no digits.
-    if (std::isnan(value)) {
+    if (IsNaN(value)) {
         form.kind = DecimalForm::Kind::NaN;
         return form;
     }
-    if (std::isinf(value)) {
+    if (IsInf(value)) {
         form.kind = DecimalForm::Kind::Infinity;
-        form.negative = std::signbit(value);
+        form.negative = SignBit(value);
         return form;
     }
-    if (value == 0.0L) return Zero();
+    if (value == Extended(0.0)) return Zero();
 
     // Step 2: estimate the decimal exponent from the binary one.
     // 19728 / 65536 = 0.301025390625 lies just below log10(2) = 0.30102999...,
@@ -175,7 +175,7 @@ DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
     // shift floors toward minus infinity for negative e as well.  The ratio
     // matters beyond being close: whether step 5 divides decides how the
     // last digit rounds.
-    const Extended magnitude = std::fabs(value);
+    const Extended magnitude = Abs(value);
     const int binary_exponent = detail::BinaryExponent(magnitude);
     const int estimate = ((binary_exponent * 19728) >> 16) + 1;
 
@@ -193,7 +193,7 @@ DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
     int exponent = estimate;
     std::int64_t digits18 = rounded;
     if (rounded >= kTenPow18) {
-        digits18 = detail::RoundToInt64(static_cast<Extended>(rounded) / 10.0L);
+        digits18 = detail::RoundToInt64(Extended(rounded) / Extended(10.0));
         exponent = estimate + 1;
     } else if (rounded < kTenPow17) {
         digits18 = rounded * 10;
@@ -231,7 +231,7 @@ DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
         kept /= 10;
         --count;
     }
-    form.negative = std::signbit(value);
+    form.negative = SignBit(value);
     form.exponent = exponent;
     form.count = count;
     for (int k = count - 1; k >= 0; --k) {
@@ -323,7 +323,7 @@ std::u16string FractionDigits(double x) {
     // "0.279999999999999" gives "279", "0.5" gives "5", "0" and "1" give
     // nothing.  A negative x is written from its magnitude; the caller puts
     // the sign in front of the whole text.
-    return PlainFractionDecimals(FractionPart(std::fabs(static_cast<Extended>(x))));
+    return PlainFractionDecimals(FractionPart(Abs(Extended(x))));
 }
 
 std::u16string WholeDotDigits(double x) {

@@ -127,5 +127,6 @@ function(angulos_cli_checks prefix cli)
   add_test(NAME ${prefix}.help_documents_the_line_limit
     COMMAND ${check} --stdout-matches "^  --max-line-bytes=N  in --fields mode, answer a line of more than N bytes$"
             -- ${cli} --help)
-  add_test(NAME ${prefix}.version COMMAND ${check} --stdout-text "angulos-cli ${PROJECT_VERSION}" -- ${cli} --version)
+  add_test(NAME ${prefix}.version
+    COMMAND ${check} --stdout-text "angulos-cli ${PROJECT_VERSION} (Extended: ${ANGULOS_EXTENDED_CHOSEN})" -- ${cli} --version)
 endfunction()

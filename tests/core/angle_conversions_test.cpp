@@ -136,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
         DegreesCase{"4294967334.7198", "4294967334", "43", "11.279", "187.999"},
         // Negative values: the sign in front, the decimals of the magnitude.
         DegreesCase{"-38.7198", "-38", "-43", "-11.279", "-187.999"},
-        DegreesCase{"-0.0001", "0", "0", "-0.36", "-6."}));
+        DegreesCase{"-0.0001", "0", "0", "-0.36", "-6."},
+        // A 113-bit long double in place of the Extended gives "50.881" and "848.020".
+        DegreesCase{"2661246534.530800104265211", "2661246534", "31", "50.879", "847.991"}));
 
 TEST_F(Conversions, DecimalDegreesWritesTheTextsOfTheseIntermediates) {
     // The steps behind "11.279" and "187.999", pinned bit for bit: the
@@ -222,7 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
         DmsCase{"38", "-9.5", "11.28", "37.844800", "188."},
         DmsCase{"38", "60000", "11.28", "1038.003133", "188."}, DmsCase{"-38", "60", "0", "-39.000000", "0."},
         DmsCase{"-0", "30", "3600", "-1.500000", "60000."}, DmsCase{"38,5", "60", "0", "39.500000", "0."},
-        DmsCase{"0", "-30", "0", "-0.500000", "0."}, DmsCase{"1", "-60", "0", "0.000000", "0."}));
+        DmsCase{"0", "-30", "0", "-0.500000", "0."}, DmsCase{"1", "-60", "0", "0.000000", "0."},
+        // A 113-bit long double in place of the Extended gives "643.265".
+        DmsCase{"7", "6", "38.5959", "7.110721", "643.264"}));
 
 TEST_F(Conversions, DegreesMinutesSecondsWritesTheTextsOfTheseIntermediates) {
     // From the initial texts: the seconds divided while extended and stored,
@@ -331,7 +335,9 @@ INSTANTIATE_TEST_SUITE_P(
         DmCase{"abc", "43", "188", "abc.719800", "11.28"}, DmCase{"38", " 43 ", "188", "38.719800", "11.28"},
         // A fraction outside [0, 1) at six decimals carries into the degrees.
         DmCase{"38", "60", "0", "39.000000", "0"}, DmCase{"38", "-43", "0", "37.283333", "0"},
-        DmCase{"38", "59", "999.99", "39.000000", "59.9994"}));
+        DmCase{"38", "59", "999.99", "39.000000", "59.9994"},
+        // A 113-bit long double in place of the Extended gives "251.505900".
+        DmCase{"251", "30", "354.03", "251.505901", "21.2418"}));
 
 TEST_F(Conversions, DecimalMinutesWritesTheTextsOfTheseIntermediates) {
     // From the initial texts: the seconds s = (188 / 1000) * 60, stored

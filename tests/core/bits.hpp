@@ -1,5 +1,6 @@
 // Exact views of floating-point values for test tables: an Extended as its
-// 80 bits and a Double as its 64, in groups of four hexadecimal digits
+// 80 bits (through the type's own field accessors, so the same for the x87
+// and the software type) and a Double as its 64, in groups of four hexadecimal digits
 // ("4004 9AE1 1340 4EA4 A8C1"), and back.  Printed decimals would hide the
 // last bit, which is the whole point of these tests.
 #pragma once
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "angulos/extended.hpp"
@@ -24,14 +26,9 @@ inline std::string Group(const std::string& hex) {
 }
 
 inline std::string Bits(Extended value) {
-    unsigned char raw[sizeof(Extended)] = {};
-    std::memcpy(raw, &value, 10);  // the last bytes of the object are padding
-    std::uint16_t sign_exponent = static_cast<std::uint16_t>(raw[8] | (raw[9] << 8));
-    std::uint64_t significand = 0;
-    std::memcpy(&significand, raw, 8);
     char hex[21];
-    std::snprintf(hex, sizeof hex, "%04X%016llX", sign_exponent,
-                  static_cast<unsigned long long>(significand));
+    std::snprintf(hex, sizeof hex, "%04X%016llX", static_cast<unsigned>(SignExponentOf(value)),
+                  static_cast<unsigned long long>(SignificandOf(value)));
     return Group(hex);
 }
 
@@ -51,14 +48,28 @@ inline Extended ExtendedFromBits(const std::string& grouped) {
     }
     const std::uint16_t sign_exponent = static_cast<std::uint16_t>(std::stoul(hex.substr(0, 4), nullptr, 16));
     const std::uint64_t significand = std::stoull(hex.substr(4), nullptr, 16);
-    unsigned char raw[sizeof(Extended)] = {};
-    std::memcpy(raw, &significand, 8);
-    raw[8] = static_cast<unsigned char>(sign_exponent & 0xFF);
-    raw[9] = static_cast<unsigned char>(sign_exponent >> 8);
-    Extended value;
-    std::memcpy(&value, raw, sizeof value);
-    return value;
+    return ExtendedFromFields(sign_exponent, significand);
 }
+
+// The neighbours of a finite nonzero value with a normal significand, one
+// unit in the last place toward and away from zero.
+inline Extended NextTowardZero(Extended value) {
+    const std::uint64_t significand = SignificandOf(value);
+    if (significand == (std::uint64_t{1} << 63) && (SignExponentOf(value) & 0x7FFF) > 1) {
+        return ExtendedFromFields(static_cast<std::uint16_t>(SignExponentOf(value) - 1), ~std::uint64_t{0});
+    }
+    return ExtendedFromFields(SignExponentOf(value), significand - 1);
+}
+inline Extended NextAwayFromZero(Extended value) {
+    const std::uint64_t significand = SignificandOf(value);
+    if (significand == ~std::uint64_t{0}) {
+        return ExtendedFromFields(static_cast<std::uint16_t>(SignExponentOf(value) + 1),
+                                  std::uint64_t{1} << 63);
+    }
+    return ExtendedFromFields(SignExponentOf(value), significand + 1);
+}
+
+inline bool IsFinite(Extended value) { return !IsInf(value) && !IsNaN(value); }
 
 inline double DoubleFromBits(const std::string& grouped) {
     std::string hex;
@@ -75,3 +86,10 @@ inline double DoubleFromBits(const std::string& grouped) {
 inline std::u16string U16(const std::string& utf8) { return FromUtf8(utf8); }
 
 }  // namespace angulos::testing
+
+#if !defined(ANGULOS_EXTENDED_X87)
+namespace angulos {
+// GoogleTest prints a failed comparison of software Extendeds as their bits.
+inline void PrintTo(SoftwareExtended value, std::ostream* os) { *os << testing::Bits(value); }
+}  // namespace angulos
+#endif

@@ -20,7 +20,7 @@ TEST(HostileInput, AMillionDigitsOverflowUnlessTheyAreZeros) {
     // too, and the overflow decides even though the scale would shrink it.
     EXPECT_THROW(ReadNumber(u"." + Repeat(u'7', 1'000'000)), ReadingFailure);
     // Zeros never overflow: a million fraction zeros and a one is zero.
-    EXPECT_EQ(ReadNumber(u"0." + Repeat(u'0', 1'000'000) + u"1"), 0.0L);
+    EXPECT_EQ(ReadNumber(u"0." + Repeat(u'0', 1'000'000) + u"1"), 0.0);
     // A million leading zeros do not change the value.
     EXPECT_EQ(ReadNumber(Repeat(u'0', 1'000'000) + u"38.7198"), ReadNumber(u"38.7198"));
 }
@@ -60,7 +60,7 @@ TEST(HostileInput, DigitsAfterTheAccumulationOverflowsChangeNothing) {
 }
 
 TEST(HostileInput, AMillionSpacesAroundANumberOrAlone) {
-    EXPECT_EQ(ReadNumber(Repeat(u' ', 1'000'000) + u"1.5" + Repeat(u' ', 1'000'000)), 1.5L);
+    EXPECT_EQ(ReadNumber(Repeat(u' ', 1'000'000) + u"1.5" + Repeat(u' ', 1'000'000)), 1.5);
     EXPECT_THROW(ReadNumber(Repeat(u' ', 1'000'000)), ReadingFailure);
 }
 
@@ -77,7 +77,7 @@ TEST(HostileInput, TheFailureQuotesTheWholeTextEvenWhenHuge) {
 TEST(HostileInput, HugeExponentDigitsStopEarly) {
     EXPECT_THROW(ReadNumber(u"1e99999999999"), ReadingFailure);
     EXPECT_THROW(ReadNumber(u"1e" + Repeat(u'9', 1'000'000)), ReadingFailure);
-    EXPECT_EQ(ReadNumber(u"1e-" + Repeat(u'0', 1'000'000) + u"1"), 0.1L);
+    EXPECT_EQ(ReadNumber(u"1e-" + Repeat(u'0', 1'000'000) + u"1"), Extended(1.0) / 10.0);
 }
 
 TEST(HostileInput, EveryConversionSurvivesBinaryFields) {

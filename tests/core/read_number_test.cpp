@@ -27,6 +27,17 @@ void ExpectNoNumber(const std::u16string& text) {
 
 TEST(ExtendedArithmetic, RoundsToSixtyFourBitsAtRunTime) { EXPECT_TRUE(ExtendedPrecisionHolds()); }
 
+TEST(ExtendedArithmetic, SetUpHoldsAndNamesTheConfiguredExtended) {
+    EXPECT_TRUE(SetUpFloatingPoint());
+#if defined(ANGULOS_EXTENDED_X87)
+    EXPECT_STREQ(ExtendedName(), "x87");
+    EXPECT_EQ(detail::X87ControlWord(), kX87ControlWord);
+#else
+    EXPECT_STREQ(ExtendedName(), "software");
+    static_assert(std::is_same_v<Extended, SoftwareExtended>);
+#endif
+}
+
 TEST(ReplaceCommas, ReplacesEveryCommaAndNothingElse) {
     EXPECT_EQ(ReplaceCommas(u"38,7,1"), u"38.7.1");
     EXPECT_EQ(ReplaceCommas(u"1,5x"), u"1.5x");
@@ -66,6 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
         BitsCase{"4e-4951", "0000 0000 0000 0000 0001"},
         // The table entries decide the last bit: one below and one above nearest.
         BitsCase{"1e-30", "3F9B A242 5FF7 5E14 FC31"}, BitsCase{"1e33", "406C C537 1912 364C E306"},
+        // Where the digits first leave the 64 bits: 2^64 + 1 is a tie that
+        // goes to the even 2^64, and 10 * 2^64 + 5 loses its 5.  Halfway
+        // between 2^64 - 1 and 2^64 the sum rounds down twice and the scale
+        // once more, ending two units below the nearest value 2^64.
+        BitsCase{"18446744073709551617", "403F 8000 0000 0000 0000"},
+        BitsCase{"184467440737095516165", "4042 A000 0000 0000 0000"},
+        BitsCase{"18446744073709551615.5", "403E FFFF FFFF FFFF FFFE"},
         // Exactly halfway between two Doubles (see ToDouble below).
         BitsCase{"12.99659122", "4002 CFF2 09A2 9617 8400"},
         // An exponent letter without digits is exponent 0; leading zeros are fine.
@@ -77,31 +95,46 @@ TEST(ReadNumber, FollowsTheTableRoundingsNotTheNearestValue) {
     // The nearest Extended to 10^-30 ends in FC32 and to 10^33 in E305; the
     // reading is one unit off in each case, by design.
     const Extended nearest_minus_30 = testing::ExtendedFromBits("3F9B A242 5FF7 5E14 FC32");
-    EXPECT_EQ(Read("1e-30"), std::nextafter(nearest_minus_30, 0.0L));
+    EXPECT_EQ(Read("1e-30"), testing::NextTowardZero(nearest_minus_30));
+#if defined(ANGULOS_EXTENDED_X87)
+    // Where long double is the Extended, the C library's correctly rounded
+    // reading confirms which value is nearest.
     EXPECT_EQ(std::strtold("1e-30", nullptr), nearest_minus_30);
     EXPECT_EQ(std::strtold("1e33", nullptr), testing::ExtendedFromBits("406C C537 1912 364C E305"));
+#endif
 }
 
 TEST(ReadNumber, ExponentLeadingZerosAndLimits) {
     EXPECT_EQ(Read("1e0000000000499"), Read("1e499"));
-    EXPECT_EQ(Read("1e500"), std::strtold("1e500", nullptr));  // 2 table entries, each exact enough
-    EXPECT_TRUE(std::isfinite(Read("1e4932")));
-    EXPECT_TRUE(std::isfinite(Read("1.1e4932")));
+    // 2 table entries, each exact enough: the nearest value, as strtold gives it on the x87.
+    EXPECT_EQ(Bits(Read("1e500")), "467B F9B2 FF64 9B86 95D7");
+    EXPECT_TRUE(testing::IsFinite(Read("1e4932")));
+    EXPECT_TRUE(testing::IsFinite(Read("1.1e4932")));
 }
 
 TEST(ReadNumber, LongDigitStringsNearTheTop) {
     const std::string one_then_zeros = "1" + std::string(4931, '0');
-    EXPECT_EQ(Read(one_then_zeros), std::strtold("1e4931", nullptr));
-    EXPECT_TRUE(std::isfinite(Read("1" + std::string(4932, '0'))));
+    EXPECT_EQ(Bits(Read(one_then_zeros)), "7FFB AC23 C221 16CB F8A4");  // strtold("1e4931") on the x87
+    EXPECT_TRUE(testing::IsFinite(Read("1" + std::string(4932, '0'))));
     ExpectNoNumber(U16("1" + std::string(4933, '0')));
     ExpectNoNumber(U16(std::string(4933, '9')));
 }
 
 TEST(ReadNumber, AgreesWithCorrectRoundingForShortDigitsAndSmallScales) {
     // Below 2^64 and within 10^27 only one rounding is inexact.
-    for (const char* text : {"38.7198", "0.1", "123456789012345678", "1e27", "1e-27", "18446744073709551615",
-                             "9.999999999999999999e-8", "0.000000000000000000000000001", "59.999"}) {
-        EXPECT_EQ(Read(text), std::strtold(text, nullptr)) << text;
+    // The bits are the correctly rounded ones, as strtold reads them on the x87.
+    for (const BitsCase& c :
+         {BitsCase{"38.7198", "4004 9AE1 1340 4EA4 A8C1"}, BitsCase{"0.1", "3FFB CCCC CCCC CCCC CCCD"},
+          BitsCase{"123456789012345678", "4037 DB4D A5D3 1879 A700"},
+          BitsCase{"1e27", "4058 CECB 8F27 F420 0F3A"}, BitsCase{"1e-27", "3FA5 9E74 D1B7 91E0 7E48"},
+          BitsCase{"18446744073709551615", "403E FFFF FFFF FFFF FFFF"},
+          BitsCase{"9.999999999999999999e-8", "3FE7 D6BF 94D5 E57A 42BB"},
+          BitsCase{"0.000000000000000000000000001", "3FA5 9E74 D1B7 91E0 7E48"},
+          BitsCase{"59.999", "4004 EFFE F9DB 22D0 E560"}}) {
+        EXPECT_EQ(Bits(Read(c.text)), c.bits) << c.text;
+#if defined(ANGULOS_EXTENDED_X87)
+        EXPECT_EQ(Read(c.text), std::strtold(c.text, nullptr)) << c.text;
+#endif
     }
 }
 
@@ -156,10 +189,10 @@ TEST(ReadNumber, TextsThatAreNoNumber) {
 
 TEST(ReadNumber, FollowsTheDecimalPointSetting) {
     SetDecimalPoint(u',');
-    EXPECT_EQ(ReadNumber(u"1,5"), 1.5L);
+    EXPECT_EQ(ReadNumber(u"1,5"), 1.5);
     EXPECT_THROW(ReadNumber(u"1.5"), ReadingFailure);
     SetDecimalPoint(u'.');
-    EXPECT_EQ(ReadNumber(u"1.5"), 1.5L);
+    EXPECT_EQ(ReadNumber(u"1.5"), 1.5);
 }
 
 TEST(ToDouble, RoundsOnceFromExtended) {
@@ -188,17 +221,18 @@ TEST(ToDouble, BeyondTheDoubleRangeIsTheOverflowFailure) {
 }
 
 TEST(TruncToInt64, TruncatesTowardZeroWithinTheSignedRange) {
-    EXPECT_EQ(TruncToInt64(-38.5L), -38);
-    EXPECT_EQ(TruncToInt64(38.5L), 38);
-    EXPECT_EQ(TruncToInt64(-0x1p63L), std::numeric_limits<std::int64_t>::min());
-    EXPECT_EQ(TruncToInt64(0x1p63L - 1.0L), std::numeric_limits<std::int64_t>::max());
-    EXPECT_EQ(TruncToInt64(-0.99L), 0);
+    EXPECT_EQ(TruncToInt64(-38.5), -38);
+    EXPECT_EQ(TruncToInt64(38.5), 38);
+    EXPECT_EQ(TruncToInt64(-0x1p63), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(TruncToInt64(Extended(0x1p63) - 1.0), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(TruncToInt64(-0.99), 0);
 }
 
 TEST(TruncToInt64, OutsideTheRangeIsTheInvalidOperationFailure) {
     for (Extended value :
-         {0x1p63L, 1e19L, -0x1p63L - 1.0L, 1e300L, std::numeric_limits<Extended>::infinity(),
-          -std::numeric_limits<Extended>::infinity(), std::numeric_limits<Extended>::quiet_NaN()}) {
+         {Extended(0x1p63), Extended(1e19), Extended(-0x1p63) - 1.0, Extended(1e300),
+          std::numeric_limits<Extended>::infinity(), -std::numeric_limits<Extended>::infinity(),
+          std::numeric_limits<Extended>::quiet_NaN()}) {
         try {
             TruncToInt64(value);
             ADD_FAILURE() << static_cast<double>(value);
@@ -209,13 +243,14 @@ TEST(TruncToInt64, OutsideTheRangeIsTheInvalidOperationFailure) {
 }
 
 TEST(FractionPart, KeepsTheSignAndGivesPositiveZeroForWholeValues) {
-    EXPECT_EQ(FractionPart(-38.5L), -0.5L);
-    EXPECT_EQ(FractionPart(1e300L), 0.0L);
-    for (Extended whole : {-3.0L, 3.0L, -0.0L, 0.0L, 1e300L, -1e4000L}) {
-        EXPECT_EQ(FractionPart(whole), 0.0L);
-        EXPECT_FALSE(std::signbit(FractionPart(whole))) << static_cast<double>(whole);
+    EXPECT_EQ(FractionPart(-38.5), -0.5);
+    EXPECT_EQ(FractionPart(1e300), 0.0);
+    for (Extended whole :
+         {Extended(-3.0), Extended(3.0), Extended(-0.0), Extended(0.0), Extended(1e300), -Read("1e4000")}) {
+        EXPECT_EQ(FractionPart(whole), 0.0);
+        EXPECT_FALSE(SignBit(FractionPart(whole))) << static_cast<double>(whole);
     }
-    EXPECT_EQ(FractionPart(static_cast<Extended>(11.28)), static_cast<Extended>(11.28) - 11.0L);
+    EXPECT_EQ(FractionPart(11.28), Extended(11.28) - 11.0);
 }
 
 }  // namespace
@@ -224,12 +259,21 @@ TEST(FractionPart, KeepsTheSignAndGivesPositiveZeroForWholeValues) {
 namespace angulos {
 namespace {
 
-TEST(ExtendedHelpers, BinaryExponentMatchesIlogbAcrossTheRange) {
-    for (Extended value :
-         {1.0L, 1.5L, 0.75L, 38.7198L, 1e-300L, 1e4000L, -1e-4000L, std::numeric_limits<Extended>::max(),
-          std::numeric_limits<Extended>::min(), std::numeric_limits<Extended>::denorm_min(),
-          std::numeric_limits<Extended>::min() / 3.0L}) {
-        EXPECT_EQ(detail::BinaryExponent(value), std::ilogb(value)) << static_cast<double>(value);
+TEST(ExtendedHelpers, BinaryExponentAcrossTheRange) {
+    struct Case {
+        Extended value;
+        int exponent;  // floor(log2 |value|)
+    };
+    for (const Case& c : {Case{1.0, 0}, Case{1.5, 0}, Case{0.75, -1}, Case{38.7198, 5}, Case{1e-300, -997},
+                          Case{Read("1e4000"), 13287}, Case{-Read("1e-4000"), -13288},
+                          Case{std::numeric_limits<Extended>::max(), 16383},
+                          Case{std::numeric_limits<Extended>::min(), -16382},
+                          Case{std::numeric_limits<Extended>::denorm_min(), -16445},
+                          Case{std::numeric_limits<Extended>::min() / 3.0, -16384}}) {
+        EXPECT_EQ(detail::BinaryExponent(c.value), c.exponent) << Bits(c.value);
+#if defined(ANGULOS_EXTENDED_X87)
+        EXPECT_EQ(detail::BinaryExponent(c.value), std::ilogb(c.value)) << Bits(c.value);
+#endif
     }
 }
 
@@ -239,9 +283,10 @@ TEST(ExtendedHelpers, RoundToInt64TiesToEven) {
         std::int64_t rounded;
     };
     for (const Case& c :
-         {Case{0.5L, 0}, Case{1.5L, 2}, Case{2.5L, 2}, Case{-2.5L, -2}, Case{std::nextafter(2.5L, 3.0L), 3},
-          Case{999999999999999999.5L, 1000000000000000000}, Case{2399999999999999999.5L, 2400000000000000000},
-          Case{123456789012345678.0L, 123456789012345678}}) {
+         {Case{0.5, 0}, Case{1.5, 2}, Case{2.5, 2}, Case{-2.5, -2}, Case{testing::NextAwayFromZero(2.5), 3},
+          Case{Extended(999999999999999999) + 0.5, 1000000000000000000},
+          Case{Extended(2399999999999999999) + 0.5, 2400000000000000000},
+          Case{Extended(123456789012345678), 123456789012345678}}) {
         EXPECT_EQ(detail::RoundToInt64(c.value), c.rounded) << static_cast<double>(c.value);
     }
 }
@@ -252,6 +297,7 @@ TEST(ExtendedHelpers, RoundToInt64TiesToEven) {
 namespace angulos {
 namespace {
 
+#if defined(__x86_64__) || defined(__i386__)
 // The x87 control word and the SSE control and status register, read
 // straight from the processor so that the check does not depend on one C
 // library's fenv_t.
@@ -275,13 +321,14 @@ TEST(FloatingPointState, FailuresLeaveTheControlSettingsAsTheyWere) {
     EXPECT_THROW(ToDouble(ReadNumber(u"1e4000")), OverflowFailure);
     EXPECT_THROW(ReadNumber(u"1e4999"), ReadingFailure);
     EXPECT_THROW(TruncToInt64(std::numeric_limits<Extended>::quiet_NaN()), InvalidOperationFailure);
-    EXPECT_THROW(TruncToInt64(1e300L), InvalidOperationFailure);
+    EXPECT_THROW(TruncToInt64(1e300), InvalidOperationFailure);
     EXPECT_EQ(X87ControlWord(), x87_before);
     EXPECT_EQ(Mxcsr() & ~0x3Fu, sse_before & ~0x3Fu);  // all but the sticky flags
     EXPECT_EQ(X87ControlWord() & 0x3F, 0x3F);          // all six x87 exceptions masked
     EXPECT_EQ((Mxcsr() >> 7) & 0x3F, 0x3Fu);           // and all six SSE ones
     EXPECT_TRUE(ExtendedPrecisionHolds());
 }
+#endif
 
 }  // namespace
 }  // namespace angulos

@@ -45,8 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{123456789012345.6, "123456789012346"},
                       TextCase{999999999999999.0, "999999999999999"}, TextCase{1e15, "1E15"},
                       TextCase{1.5e300, "1.5E300"}, TextCase{-1e-300, "-1E-300"}, TextCase{-0.5, "-0.5"},
-                      TextCase{0.0, "0"}, TextCase{-0.0, "0"}, TextCase{1.0L / 3.0L, "0.333333333333333"},
-                      TextCase{2.0L / 3.0L, "0.666666666666667"},
+                      TextCase{0.0, "0"}, TextCase{-0.0, "0"},
+                      TextCase{Extended(1.0) / 3.0, "0.333333333333333"},
+                      TextCase{Extended(2.0) / 3.0, "0.666666666666667"},
                       // Two roundings, to 18 digits and then at 15: a correctly rounded
                       // conversion would end both in 3.
                       TextCase{0.3932597372867635, "0.393259737286764"},
@@ -56,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{std::numeric_limits<Extended>::denorm_min(), "3.64519953188247E-4951"}));
 
 TEST(GeneralText, PrecisionIsBroughtIntoTwoToEighteen) {
-    EXPECT_EQ(Utf8(GeneralText(1.0L / 3.0L, 0)), "0.33");
-    EXPECT_EQ(Utf8(GeneralText(1.0L / 3.0L, 99)), "0.333333333333333333");
+    EXPECT_EQ(Utf8(GeneralText(Extended(1.0) / 3.0, 0)), "0.33");
+    EXPECT_EQ(Utf8(GeneralText(Extended(1.0) / 3.0, 99)), "0.333333333333333333");
     EXPECT_EQ(Utf8(GeneralText(std::numeric_limits<Extended>::infinity(), 15)), "INF");
     EXPECT_EQ(Utf8(GeneralText(-std::numeric_limits<Extended>::infinity(), 15)), "-INF");
     EXPECT_EQ(Utf8(GeneralText(std::numeric_limits<Extended>::quiet_NaN(), 15)), "NAN");
@@ -116,8 +117,8 @@ TEST(DecimalDigits, EstimateAndTwoRoundings) {
     EXPECT_EQ(tiny.count, 0);
     EXPECT_FALSE(tiny.negative);
     // All eighteen digits when asked for.
-    EXPECT_EQ(DecimalDigits(1.0L / 3.0L, 18, kUnlimitedDecimals).Digits(), "333333333333333333");
-    EXPECT_EQ(DecimalDigits(0.999999999999999999L, 18, kUnlimitedDecimals).exponent, 0);
+    EXPECT_EQ(DecimalDigits(Extended(1.0) / 3.0, 18, kUnlimitedDecimals).Digits(), "333333333333333333");
+    EXPECT_EQ(DecimalDigits(ReadNumber(u"0.999999999999999999"), 18, kUnlimitedDecimals).exponent, 0);
     EXPECT_EQ(DecimalDigits(std::numeric_limits<Extended>::infinity(), 15, 0).kind,
               DecimalForm::Kind::Infinity);
 }
@@ -167,7 +168,7 @@ TEST(WholeDotDigits, CutsThreeDecimalsFromTheFifteenDigitFraction) {
 TEST(SixDecimalTail, PointAndSixDecimals) {
     EXPECT_EQ(Utf8(SixDecimalTail(0.7198)), ".719800");
     EXPECT_EQ(Utf8(SixDecimalTail(static_cast<Extended>(43.0 / 60.0) + (11.28 / 3600.0))), ".719800");
-    EXPECT_EQ(Utf8(SixDecimalTail(1e-9L)), ".000000");
+    EXPECT_EQ(Utf8(SixDecimalTail(1e-9)), ".000000");
 }
 
 }  // namespace

@@ -1,19 +1,17 @@
 // The core suite's main for Windows.  The tests are the Linux ones,
-// unchanged; only the x87 unit is set up first, as angulos.exe does it,
-// because Windows starts a process at 53-bit precision.
+// unchanged; only the floating-point set-up comes first, as angulos.exe
+// does it, because Windows starts a process at 53-bit x87 precision.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "angulos/extended.hpp"
-#include "x87_precision.hpp"
 
 int main(int argc, char** argv) {
-    angulos::win32::SetExtendedPrecision();
-    if (!angulos::ExtendedPrecisionHolds()) {
+    if (!angulos::SetUpFloatingPoint()) {
         std::fprintf(stderr,
                      "core_tests: the x87 precision control did not take 64 bits (control word 0x%04X)\n",
-                     angulos::win32::CurrentControlWord());
+                     angulos::detail::X87ControlWord());
         return 1;
     }
     testing::InitGoogleTest(&argc, argv);

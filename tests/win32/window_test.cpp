@@ -33,7 +33,6 @@
 #include "shell/failure_rule.hpp"
 #include "shell/layout_rule.hpp"
 #include "wide_text.hpp"
-#include "x87_precision.hpp"
 
 namespace {
 
@@ -1130,7 +1129,10 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 3) ExpectedPixelsPerInch() = std::stoi(argv[2]);
     // The expected texts come from the same core, which needs the same
     // arithmetic as the program.
-    angulos::win32::SetExtendedPrecision();
+    if (!angulos::SetUpFloatingPoint()) {
+        std::printf("window_test: the extended precision does not hold\n");
+        return 1;
+    }
     angulos::SetDecimalPoint(u'.');
     Executable() = argv[1];
     return RUN_ALL_TESTS();

@@ -1,6 +1,5 @@
-// The x87 set-up that angulos.exe and this suite run first.
-#include "x87_precision.hpp"
-
+// The core's floating-point set-up, which angulos.exe and this suite run
+// first, with the x87 Extended that both Windows builds use.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,12 +14,12 @@ void LoadControlWord(unsigned short word) { __asm__ volatile("fldcw %0" : : "m"(
 class X87Precision : public testing::Test {
 protected:
     // Whatever a test did to the unit, the rest of the suite runs as set up.
-    void TearDown() override { angulos::win32::SetExtendedPrecision(); }
+    void TearDown() override { angulos::SetUpFloatingPoint(); }
 };
 
 TEST_F(X87Precision, TheWordIsSixtyFourBitsNearestAllMasked) {
-    angulos::win32::SetExtendedPrecision();
-    EXPECT_EQ(angulos::win32::CurrentControlWord(), 0x037F);
+    EXPECT_TRUE(angulos::SetUpFloatingPoint());
+    EXPECT_EQ(angulos::detail::X87ControlWord(), angulos::kX87ControlWord);
     EXPECT_TRUE(angulos::ExtendedPrecisionHolds());
 }
 
@@ -29,8 +28,8 @@ TEST_F(X87Precision, TheWordIsSixtyFourBitsNearestAllMasked) {
 TEST_F(X87Precision, RepairsTheFiftyThreeBitStartOfAWindowsProcess) {
     LoadControlWord(0x027F);
     EXPECT_FALSE(angulos::ExtendedPrecisionHolds());
-    angulos::win32::SetExtendedPrecision();
-    EXPECT_EQ(angulos::win32::CurrentControlWord(), 0x037F);
+    EXPECT_TRUE(angulos::SetUpFloatingPoint());
+    EXPECT_EQ(angulos::detail::X87ControlWord(), angulos::kX87ControlWord);
     EXPECT_TRUE(angulos::ExtendedPrecisionHolds());
 }
 
@@ -38,8 +37,8 @@ TEST_F(X87Precision, RepairsTheFiftyThreeBitStartOfAWindowsProcess) {
 // are put back too.
 TEST_F(X87Precision, PutsBackRoundingToNearestAndTheExceptionMasks) {
     LoadControlWord(0x0F72);
-    angulos::win32::SetExtendedPrecision();
-    EXPECT_EQ(angulos::win32::CurrentControlWord(), 0x037F);
+    EXPECT_TRUE(angulos::SetUpFloatingPoint());
+    EXPECT_EQ(angulos::detail::X87ControlWord(), angulos::kX87ControlWord);
 
     // Three quarters of a unit in the last place above one: to nearest it
     // is one unit up, toward zero it would stay one.

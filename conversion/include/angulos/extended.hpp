@@ -2,57 +2,131 @@
 //
 // The conversions compute in 80-bit extended precision: a 15-bit exponent
 // and a 64-bit significand with an explicit leading bit, every operation
-// rounded to nearest with ties to even.  On x86-64 with GCC or Clang that is
-// `long double` done on the x87 unit, whose precision control Linux leaves
-// at 64 bits.  All floating-point exceptions stay masked: overflow and
-// invalid operations are detected by looking at the values, so no signal is
-// ever raised and a failure leaves the floating-point state as it found it.
+// rounded to nearest with ties to even.  Two types give exactly that, and
+// the project's configuration picks one (ANGULOS_EXTENDED):
+//
+//   x87       `long double` done on the x87 unit, with GCC or Clang on x86;
+//             the fastest, and the only one before the software type.
+//   software  SoftwareExtended, the same format and roundings in integer
+//             arithmetic, for every other CPU and compiler (aarch64, where
+//             long double has 113 bits; MSVC, where it is a Double).
+//
+// The code of the conversions is written once against what both provide:
+// + - * / and the comparisons, construction from integers and Doubles
+// (exact), static_cast<double> (one rounding), and the functions below.
+// All floating-point exceptions stay masked: overflow and invalid
+// operations are detected by looking at the values, so no signal is ever
+// raised and a failure leaves the floating-point state as it found it.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
+#include "angulos/software_extended.hpp"
+
 namespace angulos {
+
+#if defined(ANGULOS_EXTENDED_X87)
 
 using Extended = long double;
 
 static_assert(std::numeric_limits<Extended>::digits == 64,
-              "the conversions need an 80-bit extended type with a 64-bit significand");
+              "the x87 Extended needs long double to be the 80-bit type with a 64-bit significand");
 static_assert(std::numeric_limits<Extended>::max_exponent == 16384 &&
                   std::numeric_limits<Extended>::min_exponent == -16381,
-              "the conversions need the 15-bit exponent of the 80-bit extended type");
-static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53,
-              "Double must be IEEE 754 binary64");
+              "the x87 Extended needs the 15-bit exponent of the 80-bit type");
 static_assert(std::numeric_limits<Extended>::round_style == std::round_to_nearest);
 
-// True when the arithmetic really rounds to 64 bits at run time.  A runtime
-// that set the x87 precision control to 53 bits (as some Windows runtimes
-// do) would pass the static checks above and still round every step to a
-// Double; this catches it.  The probe is 1 + 2^-63: it needs all 64 bits.
-bool ExtendedPrecisionHolds() noexcept;
+inline bool IsNaN(long double value) noexcept { return std::isnan(value); }
+inline bool IsInf(long double value) noexcept { return std::isinf(value); }
+inline bool SignBit(long double value) noexcept { return std::signbit(value); }
+inline long double Abs(long double value) noexcept { return std::fabs(value); }
+inline long double Trunc(long double value) noexcept { return std::trunc(value); }
+
+// The x87 control word the conversions need: the six exception masks set,
+// precision control 11 (64 bits), rounding control 00 (to nearest, ties to
+// even).  Linux starts a process with it; Windows starts one at 53 bits.
+inline constexpr unsigned short kX87ControlWord = 0x037F;
 
 namespace detail {
 
 // value rounded to the nearest integer, ties to even, as a 64-bit integer;
 // |value| must be below 2^63.  One fistp does both the rounding (in the
-// FPU's mode, which nothing in the program changes) and the conversion;
-// nearbyintl would save and restore the whole floating-point environment on
-// every call, which costs more than the rest of a number's formatting.
-inline std::int64_t RoundToInt64(Extended value) noexcept {
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// FPU's mode, which SetUpFloatingPoint sets) and the conversion; nearbyintl
+// would save and restore the whole floating-point environment on every
+// call, which costs more than the rest of a number's formatting.
+inline std::int64_t RoundToInt64(long double value) noexcept {
     long long rounded;
     __asm__("fistpll %0" : "=m"(rounded) : "t"(value) : "st");
     return rounded;
-#else
-    return std::llrint(value);
-#endif
 }
+
+// Toward zero; value must lie in [-2^63, 2^63).
+inline std::int64_t TruncateToInt64(long double value) noexcept { return static_cast<std::int64_t>(value); }
 
 // e with 2^e <= |value| < 2^(e+1), for a finite nonzero value, denormals
 // included; read from the bits instead of calling ilogbl.
-int BinaryExponent(Extended value) noexcept;
+int BinaryExponent(long double value) noexcept;
+
+unsigned short X87ControlWord() noexcept;
 
 }  // namespace detail
+
+// The two fields of the 80-bit format, from the object's first ten bytes
+// (the rest is padding).
+inline std::uint16_t SignExponentOf(long double value) noexcept {
+    std::uint16_t field;
+    std::memcpy(&field, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
+    return field;
+}
+inline std::uint64_t SignificandOf(long double value) noexcept {
+    std::uint64_t significand;
+    std::memcpy(&significand, &value, 8);
+    return significand;
+}
+inline long double ExtendedFromFields(std::uint16_t sign_exponent, std::uint64_t significand) noexcept {
+    long double value = 0.0L;
+    std::memcpy(&value, &significand, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &sign_exponent, 2);
+    return value;
+}
+
+#else
+
+using Extended = SoftwareExtended;
+
+inline constexpr SoftwareExtended ExtendedFromFields(std::uint16_t sign_exponent,
+                                                     std::uint64_t significand) noexcept {
+    return SoftwareExtended::FromBits(sign_exponent, significand);
+}
+
+#endif
+
+static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53,
+              "Double must be IEEE 754 binary64");
+
+inline constexpr std::uint16_t SignExponentOf(SoftwareExtended value) noexcept {
+    return value.SignExponent();
+}
+inline constexpr std::uint64_t SignificandOf(SoftwareExtended value) noexcept { return value.Significand(); }
+
+// "x87" or "software": which Extended this build computes with.
+const char* ExtendedName() noexcept;
+
+// Prepares the floating-point unit for the conversions and checks that it
+// took: every program calls it first, before anything computes.  With the
+// x87 Extended it loads kX87ControlWord (Windows starts a process at 53-bit
+// precision, and a runtime's start-up may change the word again); with the
+// software one there is nothing to set.  False means the arithmetic still
+// does not round to 64 bits, and the program must not show any result.
+bool SetUpFloatingPoint() noexcept;
+
+// True when the arithmetic really rounds to 64 bits at run time.  A runtime
+// that set the x87 precision control to 53 bits would pass the static
+// checks above and still round every step to a Double; this catches it.
+// The probe is 1 + 2^-63: it needs all 64 bits.
+bool ExtendedPrecisionHolds() noexcept;
 
 }  // namespace angulos
