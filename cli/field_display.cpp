@@ -6,8 +6,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "angulos/failures.hpp"
 #include "angulos/utf8.hpp"
 #include "field_names.hpp"
+#include "terminal_text.hpp"
 
 namespace angulos::cli {
 
@@ -25,35 +27,7 @@ char* PutHexByte(char* dest, char c) {
 // A field text in the table: a tab or line break inside it would break the
 // layout and a control character could drive the terminal, so those are
 // shown as escapes.  The JSON form carries the exact text.
-std::string CellText(std::u16string_view text) {
-    std::string cell;
-    AppendUtf8<4>(cell, text, [](char* dest, char c) {
-        const char* escape = nullptr;
-        switch (c) {
-            case '\t':
-                escape = "\\t";
-                break;
-            case '\n':
-                escape = "\\n";
-                break;
-            case '\r':
-                escape = "\\r";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                    dest[0] = '\\';
-                    dest[1] = 'x';
-                    return PutHexByte(dest + 2, c);
-                }
-                *dest = c;
-                return dest + 1;
-        }
-        dest[0] = escape[0];
-        dest[1] = escape[1];
-        return dest + 2;
-    });
-    return cell;
-}
+std::string CellText(std::u16string_view text) { return PrintableText(ToUtf8(text)); }
 
 // Columns are counted in code points, which lines up every text of these
 // fields (digits, signs, letters with accents); wide characters are not
@@ -85,8 +59,7 @@ void AppendBlock(std::string& out, const std::array<std::string_view, N>& headin
     append_line(cells);
 }
 
-void AppendJsonString(std::string& out, std::u16string_view text) {
-    out += '"';
+void AppendJsonPart(std::string& out, std::u16string_view text) {
     AppendUtf8<6>(out, text, [](char* dest, char c) {
         char escaped;
         switch (c) {
@@ -123,6 +96,20 @@ void AppendJsonString(std::string& out, std::u16string_view text) {
         dest[1] = escaped;
         return dest + 2;
     });
+}
+
+void AppendJsonString(std::string& out, std::u16string_view text) {
+    out += '"';
+    // U+2028 and U+2029 are allowed raw in JSON but end a line in
+    // JavaScript source and in some readers of JSON lines; escaped, the
+    // object stays one line for everyone.
+    for (;;) {
+        const std::size_t separator = text.find_first_of(u"\u2028\u2029");
+        AppendJsonPart(out, text.substr(0, separator));
+        if (separator == std::u16string_view::npos) break;
+        out += text[separator] == u'\u2028' ? "\\u2028" : "\\u2029";
+        text.remove_prefix(separator + 1);
+    }
     out += '"';
 }
 

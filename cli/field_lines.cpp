@@ -81,7 +81,16 @@ bool ReadText(std::string_view part, std::size_t column_of_part, std::string_vie
     return true;
 }
 
+// Field texts up to this many units keep their storage from line to line;
+// the storage of a longer one is given back after its line.
+constexpr std::size_t kKeptFieldCapacity = 1 << 12;
+
 }  // namespace
+
+void AppendTooLongError(std::string& out, std::size_t max_line_bytes) {
+    AppendError(out, "the line is longer than " + std::to_string(max_line_bytes) +
+                         " bytes (the limit of --max-line-bytes)");
+}
 
 void AppendEscaped(std::string& out, std::u16string_view text) {
     AppendUtf8<2>(out, text, [](char* dest, char c) {
@@ -173,6 +182,10 @@ void FieldLineConverter::ConvertLine(std::string_view line, std::string& out) {
         AppendEscaped(out, fields_.*field.member);
     }
     out += '\n';
+    for (const FieldEntry& field : kFields) {
+        std::u16string& text = fields_.*field.member;
+        if (text.capacity() > kKeptFieldCapacity) std::u16string().swap(text);
+    }
 }
 
 }  // namespace angulos::cli

@@ -11,6 +11,7 @@
 // line feed, a carriage return and a backslash, both ways.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ private:
     // Kept from line to line so that its strings keep their storage.
     FieldSet fields_;
 };
+
+// Appends the answer to a line that was longer than max_line_bytes and so
+// was skipped unread.
+void AppendTooLongError(std::string& out, std::size_t max_line_bytes);
 
 // Appends text in the protocol's escaped form (a total UTF-8 encoding).
 void AppendEscaped(std::string& out, std::u16string_view text);

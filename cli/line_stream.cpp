@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -11,7 +12,8 @@ namespace {
 
 // Large enough that a batch file costs one read per few thousand lines, and
 // small enough not to matter next to the rest of the process.  A line longer
-// than this makes the buffer grow to hold it, and it stays that size.
+// than this, when the limit allows it, makes the buffer grow to hold it; it
+// shrinks back once the line is done.
 constexpr std::size_t kInitialCapacity = 1 << 20;
 
 [[noreturn]] void Fail(const char* what) {
@@ -20,7 +22,18 @@ constexpr std::size_t kInitialCapacity = 1 << 20;
 
 }  // namespace
 
-LineReader::LineReader(int fd) : fd_(fd), buffer_(new char[kInitialCapacity]), capacity_(kInitialCapacity) {}
+LineReader::LineReader(int fd, std::size_t max_line_bytes)
+    : fd_(fd),
+      max_line_bytes_(max_line_bytes),
+      // The longest line allowed, a carriage return after it, and one byte
+      // more: a line without a line feed that fills all of it is too long.
+      max_capacity_(std::max(kInitialCapacity, max_line_bytes + 2)),
+      buffer_(new char[kInitialCapacity]),
+      capacity_(kInitialCapacity) {}
+
+bool LineReader::TooLong(std::size_t length, bool ends_in_cr) const {
+    return length - (ends_in_cr ? 1 : 0) > max_line_bytes_;
+}
 
 bool LineReader::LineReady() {
     if (begin_ + scanned_ < end_) {
@@ -28,10 +41,10 @@ bool LineReader::LineReady() {
         if (std::memchr(from, '\n', end_ - begin_ - scanned_)) return true;
         scanned_ = end_ - begin_;
     }
-    return at_end_ && begin_ < end_;
+    return at_end_ && (begin_ < end_ || skipping_);
 }
 
-bool LineReader::Next(std::string_view& line) {
+LineReader::Result LineReader::Next(std::string_view& line) {
     for (;;) {
         if (begin_ + scanned_ < end_) {
             const char* from = buffer_.get() + begin_ + scanned_;
@@ -40,37 +53,62 @@ bool LineReader::Next(std::string_view& line) {
                 line = std::string_view(buffer_.get() + begin_, length);
                 begin_ += length + 1;
                 scanned_ = 0;
-                return true;
+                if (skipping_ || TooLong(length, !line.empty() && line.back() == '\r')) {
+                    skipping_ = false;
+                    return Result::kTooLong;
+                }
+                return Result::kLine;
             }
             scanned_ = end_ - begin_;
         }
+        // No line feed yet.  Once the bytes already exceed the limit (a
+        // carriage return may still follow the last allowed byte), the line
+        // is too long, and what has come of it is dropped.
+        if (!skipping_ && end_ - begin_ > max_line_bytes_ + 1) skipping_ = true;
+        if (skipping_) {
+            begin_ = end_;
+            scanned_ = 0;
+        }
         if (at_end_) {
-            if (begin_ == end_) return false;
+            if (skipping_) {
+                skipping_ = false;
+                return Result::kTooLong;
+            }
+            if (begin_ == end_) return Result::kEnd;
             line = std::string_view(buffer_.get() + begin_, end_ - begin_);
             begin_ = end_;
             scanned_ = 0;
-            return true;
+            return TooLong(line.size(), line.back() == '\r') ? Result::kTooLong : Result::kLine;
         }
         Fill();
     }
 }
 
 void LineReader::Fill() {
-    // Move the unfinished line to the front; grow only when it fills the
-    // whole buffer, so memory follows the longest line, not the input.
-    if (begin_ > 0) {
-        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
-        end_ -= begin_;
-        begin_ = 0;
+    // Move the unfinished line to the front, into a buffer of the first size
+    // again when it fits there; grow only when the line fills the whole
+    // buffer, so memory follows the longest line allowed, not the input.
+    const std::size_t kept = end_ - begin_;
+    if (capacity_ > kInitialCapacity && kept <= kInitialCapacity / 2) {
+        // (Not make_unique, which would zero every byte and so touch every page.)
+        std::unique_ptr<char[]> smaller(new char[kInitialCapacity]);
+        std::memcpy(smaller.get(), buffer_.get() + begin_, kept);
+        buffer_ = std::move(smaller);
+        capacity_ = kInitialCapacity;
+    } else if (begin_ > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
     }
+    end_ = kept;
+    begin_ = 0;
     if (end_ == capacity_) {
-        auto bigger = std::make_unique<char[]>(capacity_ * 2);
+        const std::size_t bigger_capacity = std::min(capacity_ * 2, max_capacity_);
+        std::unique_ptr<char[]> bigger(new char[bigger_capacity]);
         std::memcpy(bigger.get(), buffer_.get(), end_);
         buffer_ = std::move(bigger);
-        capacity_ *= 2;
+        capacity_ = bigger_capacity;
     }
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
+        const auto got = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
         if (got > 0) {
             end_ += static_cast<std::size_t>(got);
             return;
@@ -85,7 +123,7 @@ void LineReader::Fill() {
 
 void WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        const auto put = ::write(fd, bytes.data(), bytes.size());
         if (put >= 0) {
             bytes.remove_prefix(static_cast<std::size_t>(put));
         } else if (errno != EINTR) {

@@ -19,25 +19,39 @@ public:
 
 class LineReader {
 public:
-    explicit LineReader(int fd);
+    // Lines of more than max_line_bytes bytes (not counting the line feed,
+    // nor a carriage return before it) are never held: their bytes are
+    // dropped as they arrive, so that memory stays bounded by the limit
+    // whatever the input, a gigabyte without a line feed included.
+    LineReader(int fd, std::size_t max_line_bytes);
 
-    // The next line without its line feed, or false at the end of the input.
-    // A last line without a line feed still counts.  The view stays valid
-    // until the next call.  Blocks only when no whole line is buffered.
-    bool Next(std::string_view& line);
+    enum class Result {
+        kLine,     // `line` holds the next line, without its line feed
+        kTooLong,  // a line longer than the limit was skipped
+        kEnd,      // the input has ended
+    };
+
+    // The next line.  A last line without a line feed still counts.  The
+    // view stays valid until the next call.  Blocks only when no whole line
+    // is buffered.
+    Result Next(std::string_view& line);
 
     // True when Next() can answer without waiting for more input.
     bool LineReady();
 
 private:
+    bool TooLong(std::size_t length, bool ends_in_cr) const;
     void Fill();
 
     int fd_;
+    std::size_t max_line_bytes_;
+    std::size_t max_capacity_;  // enough for the longest line allowed
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
     std::size_t begin_ = 0;    // first byte not yet handed out
     std::size_t end_ = 0;      // end of the bytes read
     std::size_t scanned_ = 0;  // bytes from begin_ known to hold no line feed
+    bool skipping_ = false;    // inside a line that is too long
     bool at_end_ = false;
 };
 

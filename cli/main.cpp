@@ -1,13 +1,10 @@
 // angulos-cli: the converter window's three conversions from the command
 // line (one angle per run) and in batch (the field-set protocol on standard
 // input and output).
-#include <unistd.h>
-
 #include <array>
-#include <clocale>
+#include <charconv>
 #include <cstddef>
 #include <cstdlib>
-#include <cwchar>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -23,9 +20,18 @@
 #include "field_display.hpp"
 #include "field_lines.hpp"
 #include "line_stream.hpp"
+#include "platform.hpp"
+#include "terminal_text.hpp"
 
 namespace angulos::cli {
 namespace {
+
+constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
+
+// The default limit of --max-line-bytes, and the largest limit it takes.
+constexpr std::size_t kDefaultMaxLineBytes = std::size_t{1} << 20;
+constexpr std::size_t kLargestMaxLineBytes = std::size_t{1} << 30;
 
 constexpr std::string_view kUsage =
     "Usage: angulos-cli [OPTION]... dd GRAUS_DECIMAIS\n"
@@ -53,8 +59,12 @@ constexpr std::string_view kHelp =
     "              answer each with one line (below)\n"
     "  --thousands-separator=C     use the character C as thousands separator\n"
     "  --thousands-separator=none  use no thousands separator\n"
-    "              (without either, the separator follows the locale's\n"
-    "              LC_NUMERIC setting)\n"
+    "              (without either, the separator follows the user's regional\n"
+    "              settings: LC_NUMERIC on Linux, the region on Windows)\n"
+    "  --max-line-bytes=N  in --fields mode, answer a line of more than N bytes\n"
+    "              (not counting its line end) with an error line, without\n"
+    "              holding it in memory; N is 1 to 1073741824, the default\n"
+    "              1048576 (1 MiB)\n"
     "  --help      show this text and exit\n"
     "  --version   show the version and exit\n"
     "  --          take every later argument as a text, even one starting with --\n"
@@ -69,7 +79,11 @@ constexpr std::string_view kHelp =
     "       error and the reason why the line was not understood\n"
     "Texts are UTF-8 with \\t, \\n, \\r and \\\\ for a tab, a line feed, a carriage\n"
     "return and a backslash; no other backslash sequence is accepted.  A line\n"
-    "may end in CR LF.\n"
+    "may end in CR LF.  A byte order mark at the start of the input is skipped.\n"
+    "\n"
+    "In the table and in messages, control characters and bidirectional\n"
+    "controls of a text are shown escaped (\\x1B, \\u202E); --json and --fields\n"
+    "give texts exactly.\n"
     "\n"
     "Exit status: 0 on success, 1 when a conversion fails or a stream cannot\n"
     "be read or written, 2 on wrong usage.  In --fields mode, failures and\n"
@@ -84,19 +98,24 @@ struct Options {
     bool json = false;
     bool fields = false;
     std::optional<char16_t> thousands_separator;
+    std::size_t max_line_bytes = kDefaultMaxLineBytes;
     std::vector<std::string_view> operands;  // the subcommand and its texts
 };
 
-void Print(int fd, std::string_view text) { WriteAll(fd, text); }
+void Print(std::string_view text) { WriteText(kStandardOutput, text); }
 
 // The standard error stream is the last resort: when even it cannot be
 // written there is nobody left to tell.
 void PrintError(std::string_view text) {
     try {
-        WriteAll(STDERR_FILENO, text);
+        WriteText(kStandardError, text);
     } catch (const StreamFailure&) {
     }
 }
+
+// A message that may quote texts of the user's: shown with its controls
+// escaped, so that no quoted text can drive the terminal.
+void PrintMessage(std::string_view message) { PrintError("angulos-cli: " + PrintableText(message) + "\n"); }
 
 std::u16string DecodeArgument(std::string_view argument, std::string_view what) {
     std::u16string text;
@@ -119,45 +138,21 @@ char16_t SeparatorFromOption(std::string_view value) {
     return text[0];
 }
 
-// The thousands separator of the user's numeric locale, as the window
-// follows the user's regional settings.  localeconv() gives it in the
-// locale's own character set, so it is decoded under that same locale.  A
-// locale that cannot be set, or a separator that cannot be decoded, counts
-// as a setting that cannot be read, and that gives ",".
-char16_t SeparatorFromLocale() {
-    const char* numeric = std::setlocale(LC_NUMERIC, "");
-    if (!numeric) return ThousandsSeparatorFromLocaleText(u",");
-    const std::string name = numeric;
-    const std::string separator = std::localeconv()->thousands_sep;
-    std::u16string text;
-    bool readable = std::setlocale(LC_CTYPE, name.c_str()) != nullptr;
-    std::mbstate_t state{};
-    for (std::size_t pos = 0; readable && pos < separator.size();) {
-        wchar_t wide;
-        const std::size_t used = std::mbrtowc(&wide, separator.data() + pos, separator.size() - pos, &state);
-        if (used == 0 || used > separator.size() - pos) {
-            readable = false;
-            break;
-        }
-        const auto code_point = static_cast<char32_t>(wide);
-        if (code_point < 0x10000) {
-            text.push_back(static_cast<char16_t>(code_point));
-        } else {
-            text.push_back(static_cast<char16_t>(0xD800 + ((code_point - 0x10000) >> 10)));
-            text.push_back(static_cast<char16_t>(0xDC00 + ((code_point - 0x10000) & 0x3FF)));
-        }
-        pos += used;
+std::size_t MaxLineBytesFromOption(std::string_view value) {
+    std::size_t limit = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), limit);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size() || limit < 1 ||
+        limit > kLargestMaxLineBytes) {
+        throw UsageError("--max-line-bytes needs a number of bytes from 1 to " +
+                         std::to_string(kLargestMaxLineBytes));
     }
-    // Nothing else in this program may follow the locale; number text is
-    // the library's business, with its own settings.
-    std::setlocale(LC_NUMERIC, "C");
-    std::setlocale(LC_CTYPE, "C");
-    return ThousandsSeparatorFromLocaleText(readable ? std::u16string_view(text) : u",");
+    return limit;
 }
 
 Options ParseArguments(int argc, char** argv) {
     Options options;
     bool only_operands = false;
+    bool max_line_bytes_given = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (only_operands || !argument.starts_with("--")) {
@@ -165,11 +160,11 @@ Options ParseArguments(int argc, char** argv) {
         } else if (argument == "--") {
             only_operands = true;
         } else if (argument == "--help") {
-            Print(STDOUT_FILENO, kUsage);
-            Print(STDOUT_FILENO, kHelp);
+            Print(kUsage);
+            Print(kHelp);
             std::exit(EXIT_SUCCESS);
         } else if (argument == "--version") {
-            Print(STDOUT_FILENO, std::string("angulos-cli " ANGULOS_VERSION " (Extended: ") + angulos::ExtendedName() + ")\n");
+            Print(std::string("angulos-cli " ANGULOS_VERSION " (Extended: ") + angulos::ExtendedName() + ")\n");
             std::exit(EXIT_SUCCESS);
         } else if (argument == "--json") {
             options.json = true;
@@ -177,6 +172,9 @@ Options ParseArguments(int argc, char** argv) {
             options.fields = true;
         } else if (argument.starts_with("--thousands-separator=")) {
             options.thousands_separator = SeparatorFromOption(argument.substr(argument.find('=') + 1));
+        } else if (argument.starts_with("--max-line-bytes=")) {
+            options.max_line_bytes = MaxLineBytesFromOption(argument.substr(argument.find('=') + 1));
+            max_line_bytes_given = true;
         } else {
             throw UsageError("unknown option '" + std::string(argument) + "'");
         }
@@ -186,6 +184,8 @@ Options ParseArguments(int argc, char** argv) {
         if (!options.operands.empty()) throw UsageError("--fields takes no other arguments");
     } else if (options.operands.empty()) {
         throw UsageError("no command given");
+    } else if (max_line_bytes_given) {
+        throw UsageError("--max-line-bytes applies to --fields only");
     }
     return options;
 }
@@ -235,10 +235,10 @@ int RunCommand(const Options& options) {
     try {
         convert(fields);
     } catch (const ConversionFailure& failure) {
-        PrintError("angulos-cli: " + ToUtf8(BoxText(failure.message())) + "\n");
+        PrintMessage(ToUtf8(BoxText(failure.message())));
         return EXIT_FAILURE;
     }
-    Print(STDOUT_FILENO, options.json ? JsonText(fields) : RowsText(fields));
+    Print(options.json ? JsonText(fields) : RowsText(fields));
     return EXIT_SUCCESS;
 }
 
@@ -246,14 +246,23 @@ int RunCommand(const Options& options) {
 // so that what is held back stays small.
 constexpr std::size_t kOutputFlushSize = 1 << 16;
 
-int RunFields() {
-    LineReader reader(STDIN_FILENO);
+// A byte order mark, which some editors put at the start of a UTF-8 file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+int RunFields(std::size_t max_line_bytes) {
+    LineReader reader(0, max_line_bytes);
     FieldLineConverter converter;
     std::string out;
     out.reserve(2 * kOutputFlushSize);
     std::string_view line;
-    while (reader.Next(line)) {
-        converter.ConvertLine(line, out);
+    bool first = true;
+    for (LineReader::Result got; (got = reader.Next(line)) != LineReader::Result::kEnd; first = false) {
+        if (got == LineReader::Result::kTooLong) {
+            AppendTooLongError(out, max_line_bytes);
+        } else {
+            if (first && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+            converter.ConvertLine(line, out);
+        }
         // Each answer is written before the program could wait for more
         // input, so a co-process that sends a line and waits for its answer
         // always gets it.  While further lines are already at hand, answers
@@ -262,11 +271,17 @@ int RunFields() {
         // nobody can be waiting for an answer to a line that is not yet
         // read.
         if (out.size() >= kOutputFlushSize || !reader.LineReady()) {
-            WriteAll(STDOUT_FILENO, out);
+            WriteAll(kStandardOutput, out);
             out.clear();
+            // The answer to a long line leaves a large buffer behind; a
+            // batch should not keep it to its end.
+            if (out.capacity() > 4 * kOutputFlushSize) {
+                std::string().swap(out);
+                out.reserve(2 * kOutputFlushSize);
+            }
         }
     }
-    WriteAll(STDOUT_FILENO, out);
+    WriteAll(kStandardOutput, out);
     return EXIT_SUCCESS;
 }
 
@@ -275,31 +290,33 @@ int Run(int argc, char** argv) {
     // The window sets the decimal point to "." when it is created, whatever
     // the user's settings say; so does this program.
     SetDecimalPoint(u'.');
-    SetThousandsSeparator(options.thousands_separator ? *options.thousands_separator : SeparatorFromLocale());
-    return options.fields ? RunFields() : RunCommand(options);
+    SetThousandsSeparator(options.thousands_separator ? *options.thousands_separator
+                                                      : SystemThousandsSeparator());
+    return options.fields ? RunFields(options.max_line_bytes) : RunCommand(options);
 }
 
 }  // namespace
-}  // namespace angulos::cli
 
-int main(int argc, char** argv) {
-    using namespace angulos::cli;
-    if (!angulos::SetUpFloatingPoint()) {
+int Main(int argc, char** argv) {
+    SetUpProcess();
+    if (!SetUpFloatingPoint()) {
         PrintError("angulos-cli: this machine's extended precision arithmetic does not round to 64 bits\n");
         return EXIT_FAILURE;
     }
     try {
         return Run(argc, argv);
     } catch (const UsageError& error) {
-        PrintError(std::string("angulos-cli: ") + error.what() + "\n");
+        PrintMessage(error.what());
         PrintError(kUsage);
         PrintError("Try 'angulos-cli --help' for more information.\n");
         return 2;
     } catch (const StreamFailure& failure) {
-        PrintError(std::string("angulos-cli: ") + failure.what() + "\n");
+        PrintMessage(failure.what());
         return EXIT_FAILURE;
     } catch (const std::bad_alloc&) {
         PrintError("angulos-cli: out of memory\n");
         return EXIT_FAILURE;
     }
 }
+
+}  // namespace angulos::cli

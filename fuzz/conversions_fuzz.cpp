@@ -5,7 +5,6 @@
 // that can fail that way; it never touches a field it only reads.  After a
 // successful decimal degrees conversion every text it wrote reads back as a
 // number.
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -16,20 +15,18 @@
 namespace {
 
 using angulos::FailureKind;
+using angulos::Field;
 using angulos::FieldSet;
-
-using Member = std::u16string FieldSet::*;
-constexpr std::array<Member, 7> kAll = {&FieldSet::grausGD,    &FieldSet::graus,  &FieldSet::minutos,
-                                        &FieldSet::segundos,   &FieldSet::graus2, &FieldSet::minutos2,
-                                        &FieldSet::gm_decimais};
+using angulos::Row;
+using angulos::Text;
 
 void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-bool Same(const FieldSet& a, const FieldSet& b, std::initializer_list<Member> members) {
-    for (Member m : members) {
-        if (a.*m != b.*m) return false;
+bool Same(const FieldSet& a, const FieldSet& b, std::initializer_list<Field> fields) {
+    for (const Field field : fields) {
+        if (Text(a, field) != Text(b, field)) return false;
     }
     return true;
 }
@@ -46,36 +43,34 @@ bool IsQuotedReadingMessage(const std::u16string& message, std::initializer_list
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const int button = data[0] % 3;
+    constexpr Row kRows[] = {Row::DecimalDegrees, Row::DegreesMinutesSeconds, Row::DecimalMinutes};
     FieldSet before;
     std::size_t start = 1;
-    for (std::size_t field = 0; field < kAll.size(); ++field) {
+    for (const Field field : angulos::kFields) {
         std::size_t end = start;
         while (end < size && data[end] != '\t') ++end;
-        if (start < size) before.*kAll[field] = angulos::fuzz::TextFromBytes(data + start, end - start);
+        if (start < size) Text(before, field) = angulos::fuzz::TextFromBytes(data + start, end - start);
         start = end + 1;
     }
 
     using angulos::ReplaceCommas;
     FieldSet after = before;
     try {
+        angulos::Convert(kRows[button], after);
         switch (button) {
             case 0:
-                angulos::ConvertDecimalDegrees(after);
-                Require(Same(after, before, {&FieldSet::grausGD}));
-                for (Member m : {&FieldSet::graus, &FieldSet::minutos, &FieldSet::segundos, &FieldSet::graus2,
-                                 &FieldSet::minutos2, &FieldSet::gm_decimais}) {
-                    angulos::ReadNumber(after.*m);  // throws, and so aborts, if it is no number
+                Require(Same(after, before, {Field::grausGD}));
+                for (const Field field : angulos::kFields) {
+                    // Throws, and so aborts, if a written text is no number.
+                    if (field != Field::grausGD) angulos::ReadNumber(Text(after, field));
                 }
                 break;
             case 1:
-                angulos::ConvertDegreesMinutesSeconds(after);
-                Require(Same(after, before, {&FieldSet::graus, &FieldSet::minutos, &FieldSet::segundos}));
+                Require(Same(after, before, {Field::graus, Field::minutos, Field::segundos}));
                 Require(after.graus2 == before.graus && after.minutos2 == before.minutos);
                 break;
             default:
-                angulos::ConvertDecimalMinutes(after);
-                Require(
-                    Same(after, before, {&FieldSet::graus2, &FieldSet::minutos2, &FieldSet::gm_decimais}));
+                Require(Same(after, before, {Field::graus2, Field::minutos2, Field::gm_decimais}));
                 Require(after.graus == before.graus2 && after.minutos == before.minutos2);
                 break;
         }
@@ -101,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // fails after a write, and then only grausGD is written.
         if (button == 1) {
             Require(Same(after, before,
-                         {&FieldSet::graus, &FieldSet::minutos, &FieldSet::segundos, &FieldSet::graus2,
-                          &FieldSet::minutos2, &FieldSet::gm_decimais}));
+                         {Field::graus, Field::minutos, Field::segundos, Field::graus2, Field::minutos2,
+                          Field::gm_decimais}));
         } else {
             Require(after == before);
         }
@@ -114,9 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (button == 0) {
             Require(after == before);
         } else {
-            Require(
-                Same(after, before,
-                     {&FieldSet::graus, &FieldSet::minutos, &FieldSet::segundos, &FieldSet::gm_decimais}));
+            Require(Same(after, before, {Field::graus, Field::minutos, Field::segundos, Field::gm_decimais}));
             Require(after.graus2 == before.graus && after.minutos2 == before.minutos);
         }
     }

@@ -1,21 +1,22 @@
 #include "UConv.hpp"
 
-#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "accessible_names.hpp"
 #include "angulos/number_format.hpp"
 #include "control_ids.hpp"
 #include "failure_report.hpp"
-#include "shell/control_table.hpp"
-#include "shell/scaling.hpp"
+#include "font_measurer.hpp"
+#include "shell/layout_rule.hpp"
 #include "shell/window_position.hpp"
 #include "wide_text.hpp"
 
 namespace shell = angulos::shell;
 using angulos::win32::ToWide;
+using shell::ControlId;
 
 namespace {
 
@@ -24,37 +25,6 @@ namespace {
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 // Its own taskbar button.
 constexpr DWORD kWindowExStyle = WS_EX_APPWINDOW;
-
-HFONT CreateWindowFont(int characterHeight) {
-    // A negative height asks for the character height (the em), not the
-    // cell height, which is how the design states the font.
-    const HFONT font = CreateFontW(-characterHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                   DEFAULT_PITCH | FF_DONTCARE, ToWide(shell::kFontFamily).c_str());
-    if (font == nullptr) throw std::runtime_error("the window font cannot be created");
-    return font;
-}
-
-// The size of `text` drawn in `font` on the screen.
-SIZE TextExtent(HFONT font, std::u16string_view text) {
-    const HDC screen = GetDC(nullptr);
-    const HGDIOBJ previous = SelectObject(screen, font);
-    const std::wstring wide = ToWide(text);
-    SIZE size{};
-    GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &size);
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
-    return size;
-}
-
-// The resolution that the system reports to a program that declares no
-// awareness of it: 96 wherever the system scales such programs itself.
-int ScreenPixelsPerInch() {
-    const HDC screen = GetDC(nullptr);
-    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return pixelsPerInch > 0 ? pixelsPerInch : shell::kDesignPixelsPerInch;
-}
 
 // The rectangle that bounds all monitors.
 shell::Rect VirtualScreen() {
@@ -74,6 +44,19 @@ const wchar_t* WindowClassOf(shell::ControlKind kind) {
     return L"STATIC";
 }
 
+// What a control is to a screen reader where the system does not say it.
+long AccessibleRoleOf(shell::ControlKind kind) {
+    switch (kind) {
+        case shell::ControlKind::Edit:
+            return ROLE_SYSTEM_TEXT;
+        case shell::ControlKind::Button:
+            return ROLE_SYSTEM_PUSHBUTTON;
+        case shell::ControlKind::Label:
+            break;
+    }
+    return ROLE_SYSTEM_STATICTEXT;
+}
+
 DWORD StyleOf(const shell::Control& control) {
     constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
     switch (control.kind) {
@@ -91,44 +74,19 @@ DWORD StyleOf(const shell::Control& control) {
     return kChild;
 }
 
-// The member that receives each control, by the control's name.
-struct ControlMember {
-    std::string_view name;
-    HWND TConverter::*member;
-};
-
-constexpr std::array<ControlMember, 22> kControlMembers = {{
-    {"grausGD", &TConverter::grausGD},         {"graus", &TConverter::graus},
-    {"minutos", &TConverter::minutos},         {"segundos", &TConverter::segundos},
-    {"Label1", &TConverter::Label1},           {"Label2", &TConverter::Label2},
-    {"Label3", &TConverter::Label3},           {"Label4", &TConverter::Label4},
-    {"Button1", &TConverter::Button1},         {"Button2", &TConverter::Button2},
-    {"Button3", &TConverter::Button3},         {"Label5", &TConverter::Label5},
-    {"Label6", &TConverter::Label6},           {"Label7", &TConverter::Label7},
-    {"graus2", &TConverter::graus2},           {"minutos2", &TConverter::minutos2},
-    {"gm_decimais", &TConverter::gm_decimais}, {"Label8", &TConverter::Label8},
-    {"Label9", &TConverter::Label9},           {"Label10", &TConverter::Label10},
-    {"Label11", &TConverter::Label11},         {"Button4", &TConverter::Button4},
-}};
-
-HWND TConverter::*MemberFor(std::string_view name) {
-    for (const ControlMember& entry : kControlMembers) {
-        if (entry.name == name) return entry.member;
-    }
-    throw std::logic_error("a control of the design has no member");
-}
-
-// The table entry of one of the window's controls, from its identifier.
+// The design of one of the window's controls, from its identifier.
 const shell::Control* DesignOf(HWND control) {
-    const int index = GetDlgCtrlID(control) - angulos::win32::kFirstControlId;
-    const auto controls = shell::Controls();
-    if (index < 0 || static_cast<std::size_t>(index) >= controls.size()) return nullptr;
-    return &controls[static_cast<std::size_t>(index)];
+    const auto id = angulos::win32::ControlOfChildId(GetDlgCtrlID(control));
+    return id ? &shell::Design(*id) : nullptr;
 }
 
 bool IsEdit(HWND control) {
     const shell::Control* design = DesignOf(control);
     return design != nullptr && design->kind == shell::ControlKind::Edit;
+}
+
+void SetDefaultEmphasis(HWND button, bool on) {
+    SendMessageW(button, BM_SETSTYLE, (on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY, TRUE);
 }
 
 }  // namespace
@@ -147,17 +105,11 @@ TConverter::TConverter(HINSTANCE instance, HICON icon, HICON smallIcon) {
         throw std::runtime_error("the window class cannot be registered");
     }
 
-    // Step 1 of the scaling: the font follows the resolution.
-    const int pixelsPerInch = ScreenPixelsPerInch();
-    windowFont_ = CreateWindowFont(shell::WindowFontHeight(pixelsPerInch));
-    // Step 2: the layout follows the height that the font really has.
-    const int textHeight = static_cast<int>(TextExtent(windowFont_, u"0").cy);
-    // Step 3: the grey labels' own font and the client area; the controls
-    // follow in CreateControls.
-    greyFont_ = CreateWindowFont(shell::GreyLabelFontHeight(pixelsPerInch, textHeight));
-    const shell::Size client = shell::ClientSize(textHeight);
+    // The scaling rule, with the fonts made on the way.
+    const shell::Layout layout =
+        shell::LayOut(angulos::win32::ScreenPixelsPerInch(), angulos::win32::GdiFontMeasurer(fonts_));
 
-    RECT frame{0, 0, client.width, client.height};
+    RECT frame{0, 0, layout.client.width, layout.client.height};
     AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
     const shell::Size outer{frame.right - frame.left, frame.bottom - frame.top};
     const shell::Point position = shell::CentredPosition(VirtualScreen(), outer);
@@ -172,50 +124,28 @@ TConverter::TConverter(HINSTANCE instance, HICON icon, HICON smallIcon) {
     SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
 
-    CreateControls(instance, textHeight);
+    for (const shell::Control& control : shell::Controls()) {
+        const HFONT font = fonts_.at(control.grey ? layout.greyFontHeight : layout.windowFontHeight);
+        const shell::Rect& rect = layout.rects[control.id];
+        const DWORD exStyle = control.kind == shell::ControlKind::Edit ? WS_EX_CLIENTEDGE : 0;
+        const HWND child = CreateWindowExW(
+            exStyle, WindowClassOf(control.kind), ToWide(control.text).c_str(), StyleOf(control), rect.left,
+            rect.top, rect.width, rect.height, window_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(angulos::win32::ChildId(control.id))), instance,
+            nullptr);
+        if (child == nullptr) throw std::runtime_error("a control of the window cannot be created");
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        angulos::win32::GiveAccessibleName(child, AccessibleRoleOf(control.kind), control.accessibleName,
+                                           control.accessibleDescription);
+        controls_[control.id] = child;
+    }
     ArrangeTabOrder();
     FormCreate();
 }
 
 TConverter::~TConverter() {
     if (window_ != nullptr) DestroyWindow(window_);
-    DeleteObject(windowFont_);
-    DeleteObject(greyFont_);
-}
-
-void TConverter::CreateControls(HINSTANCE instance, int textHeight) {
-    const auto design = shell::Controls();
-    for (std::size_t index = 0; index < design.size(); ++index) {
-        const shell::Control& control = design[index];
-        const HFONT font = control.grey ? greyFont_ : windowFont_;
-        shell::Rect rect = shell::ScaleRect(control.rect, textHeight);
-
-        // Step 4 of the scaling: labels and fields fit their fonts.
-        switch (control.sizing) {
-            case shell::Sizing::Fixed:
-            case shell::Sizing::CentredText:
-                break;
-            case shell::Sizing::FitText: {
-                const SIZE text = TextExtent(font, control.text);
-                rect.width = text.cx;
-                rect.height = text.cy;
-                break;
-            }
-            case shell::Sizing::FontHeight:
-                rect.height = shell::EditFieldHeight(static_cast<int>(TextExtent(font, u"0").cy));
-                break;
-        }
-
-        const DWORD exStyle = control.kind == shell::ControlKind::Edit ? WS_EX_CLIENTEDGE : 0;
-        const HWND child =
-            CreateWindowExW(exStyle, WindowClassOf(control.kind), ToWide(control.text).c_str(),
-                            StyleOf(control), rect.left, rect.top, rect.width, rect.height, window_,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(angulos::win32::ControlId(index))),
-                            instance, nullptr);
-        if (child == nullptr) throw std::runtime_error("a control of the window cannot be created");
-        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        this->*MemberFor(control.name) = child;
-    }
+    for (const auto& [height, font] : fonts_) DeleteObject(font);
 }
 
 void TConverter::ArrangeTabOrder() {
@@ -223,10 +153,9 @@ void TConverter::ArrangeTabOrder() {
     // z-order; the focusable controls are put there in tab order, each one
     // right below the one before.
     HWND previous = HWND_TOP;
-    for (std::string_view name : shell::TabOrder()) {
-        const HWND control = this->*MemberFor(name);
-        SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        previous = control;
+    for (const ControlId id : shell::kTabOrder) {
+        SetWindowPos(controls_[id], previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = controls_[id];
     }
 }
 
@@ -236,58 +165,33 @@ void TConverter::Show() {
     UpdateWindow(window_);
     // Activation has put the focus in grausGD already where the system
     // activated the window; this covers a system that did not.
-    if (GetFocus() != grausGD) FocusControl(grausGD);
+    if (GetFocus() != controls_[ControlId::grausGD]) FocusControl(controls_[ControlId::grausGD]);
 }
 
 void TConverter::FormCreate() { angulos::SetDecimalPoint(u'.'); }
 
-void TConverter::Button1Click() { RunConversion(angulos::ConvertDecimalDegrees); }
-void TConverter::Button2Click() { RunConversion(angulos::ConvertDegreesMinutesSeconds); }
-void TConverter::Button4Click() { RunConversion(angulos::ConvertDecimalMinutes); }
+void TConverter::Button1Click() { shell::RunClick(angulos::Row::DecimalDegrees, *this); }
+void TConverter::Button2Click() { shell::RunClick(angulos::Row::DegreesMinutesSeconds, *this); }
+void TConverter::Button4Click() { shell::RunClick(angulos::Row::DecimalMinutes, *this); }
 // Posted rather than sent: the button that was clicked is still inside its
 // own message when the window and its children go.
 void TConverter::Button3Click() { PostMessageW(window_, WM_CLOSE, 0, 0); }
 
-void TConverter::RunConversion(void (&conversion)(angulos::FieldSet&)) {
-    const angulos::FieldSet before = ReadFields();
-    angulos::FieldSet fields = before;
-    try {
-        conversion(fields);
-    } catch (...) {
-        // The conversion stops at its failing step; what it wrote before
-        // that is shown, the rest keeps the old texts.
-        WriteFields(before, fields);
-        throw;
-    }
-    WriteFields(before, fields);
+std::u16string TConverter::Text(angulos::Field field) const {
+    return angulos::win32::WindowText(controls_[shell::ControlOf(field)]);
 }
 
-angulos::FieldSet TConverter::ReadFields() const {
-    using angulos::win32::WindowText;
-    return {WindowText(grausGD), WindowText(graus),    WindowText(minutos),    WindowText(segundos),
-            WindowText(graus2),  WindowText(minutos2), WindowText(gm_decimais)};
+void TConverter::SetText(angulos::Field field, std::u16string_view text) {
+    angulos::win32::SetText(controls_[shell::ControlOf(field)], text);
 }
 
-void TConverter::WriteFields(const angulos::FieldSet& before, const angulos::FieldSet& after) {
-    // A field whose text is unchanged is left alone, so its caret and
-    // selection stay as the user left them.
-    const std::array<std::pair<std::u16string angulos::FieldSet::*, HWND>, 7> fields = {{
-        {&angulos::FieldSet::grausGD, grausGD},
-        {&angulos::FieldSet::graus, graus},
-        {&angulos::FieldSet::minutos, minutos},
-        {&angulos::FieldSet::segundos, segundos},
-        {&angulos::FieldSet::graus2, graus2},
-        {&angulos::FieldSet::minutos2, minutos2},
-        {&angulos::FieldSet::gm_decimais, gm_decimais},
-    }};
-    for (const auto& [text, field] : fields) {
-        if (after.*text != before.*text) angulos::win32::SetText(field, after.*text);
-    }
+bool TConverter::IsOwnControl(HWND control) const noexcept {
+    return control != nullptr && GetParent(control) == window_;
 }
 
 bool TConverter::IsOwnButton(HWND control) const noexcept {
-    return control != nullptr &&
-           (control == Button1 || control == Button2 || control == Button3 || control == Button4);
+    const shell::Control* design = IsOwnControl(control) ? DesignOf(control) : nullptr;
+    return design != nullptr && design->kind == shell::ControlKind::Button;
 }
 
 void TConverter::FocusControl(HWND control) {
@@ -297,8 +201,8 @@ void TConverter::FocusControl(HWND control) {
     if (IsEdit(control)) SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
-void TConverter::SetDefaultEmphasis(HWND button, bool on) {
-    SendMessageW(button, BM_SETSTYLE, (on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY, TRUE);
+void TConverter::RestoreFocus() {
+    FocusControl(savedFocus_ != nullptr ? savedFocus_ : controls_[ControlId::grausGD]);
 }
 
 bool TConverter::HandleArrowKey(const MSG& message) {
@@ -323,21 +227,38 @@ bool TConverter::HandleArrowKey(const MSG& message) {
 }
 
 void TConverter::OnCommand(HWND control, int notification) {
-    if (!IsOwnButton(control)) return;
-    switch (notification) {
-        case BN_CLICKED:
-            if (control == Button1) Button1Click();
-            if (control == Button2) Button2Click();
-            if (control == Button3) Button3Click();
-            if (control == Button4) Button4Click();
+    const shell::Control* design = IsOwnControl(control) ? DesignOf(control) : nullptr;
+    if (design == nullptr) return;
+    switch (design->kind) {
+        case shell::ControlKind::Button:
+            if (notification == BN_CLICKED) {
+                switch (design->id) {
+                    case ControlId::Button1:
+                        Button1Click();
+                        break;
+                    case ControlId::Button2:
+                        Button2Click();
+                        break;
+                    case ControlId::Button3:
+                        Button3Click();
+                        break;
+                    case ControlId::Button4:
+                        Button4Click();
+                        break;
+                    default:
+                        break;
+                }
+            } else if (notification == BN_SETFOCUS) {
+                savedFocus_ = control;
+                SetDefaultEmphasis(control, true);
+            } else if (notification == BN_KILLFOCUS) {
+                SetDefaultEmphasis(control, false);
+            }
             break;
-        case BN_SETFOCUS:
-            SetDefaultEmphasis(control, true);
+        case shell::ControlKind::Edit:
+            if (notification == EN_SETFOCUS) savedFocus_ = control;
             break;
-        case BN_KILLFOCUS:
-            SetDefaultEmphasis(control, false);
-            break;
-        default:
+        case shell::ControlKind::Label:
             break;
     }
 }
@@ -390,17 +311,14 @@ LRESULT TConverter::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
             return OnLabelColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
 
         case WM_ACTIVATE:
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                if (const HWND focus = GetFocus(); focus != nullptr && IsChild(window_, focus))
-                    savedFocus_ = focus;
-            } else if (HIWORD(wParam) == 0) {
-                FocusControl(savedFocus_ != nullptr ? savedFocus_ : grausGD);
-            }
+            // Activated, and not minimised: the focus goes back to the
+            // control that last had it.
+            if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) RestoreFocus();
             return 0;
 
         case WM_SETFOCUS:
             // Restored from the taskbar: the focus goes back to its control.
-            if (!IsIconic(window_)) FocusControl(savedFocus_ != nullptr ? savedFocus_ : grausGD);
+            if (!IsIconic(window_)) RestoreFocus();
             return 0;
 
         case WM_SETTINGCHANGE:

@@ -1,14 +1,19 @@
 // The converter window on the plain Win32 API: seven edit fields in three
 // rows, one "Converter" button per row and "SAIR".  The window holds
-// nothing but the texts of its fields; each button hands them to the
-// conversion of its row and shows what comes back.
+// nothing but the texts of its fields; the click, layout and failure rules
+// are the shell's (app/shell), and this class only creates the native
+// controls, applies their rectangles and texts, and routes the messages.
 #pragma once
 
 #include <windows.h>
 
-#include "angulos/angle_conversions.hpp"
+#include <map>
 
-class TConverter {
+#include "angulos/angle_conversions.hpp"
+#include "shell/click_rule.hpp"
+#include "shell/control_table.hpp"
+
+class TConverter : private angulos::shell::FieldTexts {
 public:
     static constexpr const wchar_t* kClassName = L"TConverter";
 
@@ -23,6 +28,9 @@ public:
     // The window, or nullptr once it has been destroyed.
     HWND Handle() const noexcept { return window_; }
 
+    // One of the window's controls, owned by the window.
+    HWND Control(angulos::shell::ControlId id) const noexcept { return controls_[id]; }
+
     // Shows and activates the window with the focus in grausGD, its whole
     // text selected.
     void Show();
@@ -31,30 +39,6 @@ public:
     // button has the focus moves the focus along the tab order.  True when
     // the message was taken.
     bool HandleArrowKey(const MSG& message);
-
-    // The controls, owned by the window, in the order of the design.
-    HWND grausGD = nullptr;
-    HWND graus = nullptr;
-    HWND minutos = nullptr;
-    HWND segundos = nullptr;
-    HWND Label1 = nullptr;
-    HWND Label2 = nullptr;
-    HWND Label3 = nullptr;
-    HWND Label4 = nullptr;
-    HWND Button1 = nullptr;
-    HWND Button2 = nullptr;
-    HWND Button3 = nullptr;
-    HWND Label5 = nullptr;
-    HWND Label6 = nullptr;
-    HWND Label7 = nullptr;
-    HWND graus2 = nullptr;
-    HWND minutos2 = nullptr;
-    HWND gm_decimais = nullptr;
-    HWND Label8 = nullptr;
-    HWND Label9 = nullptr;
-    HWND Label10 = nullptr;
-    HWND Label11 = nullptr;
-    HWND Button4 = nullptr;
 
     // The three conversions: decimal degrees, degrees-minutes-seconds and
     // degrees-decimal-minutes to the two other rows.  A failure leaves the
@@ -73,24 +57,29 @@ private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
-    void CreateControls(HINSTANCE instance, int textHeight);
     void ArrangeTabOrder();
     void OnCommand(HWND control, int notification);
     LRESULT OnLabelColour(HDC dc, HWND label) const;
 
+    bool IsOwnControl(HWND control) const noexcept;
     bool IsOwnButton(HWND control) const noexcept;
     void FocusControl(HWND control);
-    void SetDefaultEmphasis(HWND button, bool on);
+    void RestoreFocus();
 
-    angulos::FieldSet ReadFields() const;
-    void WriteFields(const angulos::FieldSet& before, const angulos::FieldSet& after);
-    void RunConversion(void (&conversion)(angulos::FieldSet&));
+    // The seven fields, as the click rule reads and writes them.
+    std::u16string Text(angulos::Field field) const override;
+    void SetText(angulos::Field field, std::u16string_view text) override;
 
     HWND window_ = nullptr;
-    HFONT windowFont_ = nullptr;
-    HFONT greyFont_ = nullptr;
-    // The control that had the focus when the window was last deactivated;
-    // it gets the focus back when the window is activated again.
+    // Every control, indexed by its identity in the design.
+    angulos::shell::ControlArray<HWND> controls_;
+    // The fonts the layout measured, by character height: the window font
+    // and the grey labels' own one (the same font when the heights agree).
+    std::map<int, HFONT> fonts_;
+    // The control that last took the focus; it gets the focus back when the
+    // window is activated or restored again.  Recorded as the focus moves,
+    // not when the window loses it: by then (a minimise, a box) the focus
+    // may already have left the window's controls.
     HWND savedFocus_ = nullptr;
     // Sent by the shell when the taskbar is created anew, after which the
     // regional settings are read again.

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "application.hpp"
-#include "shell/failure_text.hpp"
+#include "shell/failure_rule.hpp"
 #include "wide_text.hpp"
 
 namespace angulos::win32 {
@@ -25,16 +25,6 @@ BOOL CALLBACK DisableIfOther(HWND window, LPARAM context) {
 
 }  // namespace
 
-std::u16string FailureMessage(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& current) {
-        return shell::FailureMessage(current);
-    } catch (...) {
-        return {};
-    }
-}
-
 void ReportFailure(const std::exception_ptr& failure) noexcept {
     try {
         // Step 1: a button still holding the mouse lets go first, so that it
@@ -43,7 +33,7 @@ void ReportFailure(const std::exception_ptr& failure) noexcept {
 
         // Steps 2 to 4: the message with its full stop, long quotes elided,
         // and the program's title.
-        const std::wstring text = ToWide(angulos::shell::FailureBoxText(FailureMessage(failure)));
+        const std::wstring text = ToWide(angulos::shell::BoxTextOf(failure));
         const std::wstring caption = ToWide(ApplicationTitle());
 
         // Step 5: the box is owned by the active window, which the box

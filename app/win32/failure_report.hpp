@@ -4,16 +4,11 @@
 #include <windows.h>
 
 #include <exception>
-#include <string>
 
 namespace angulos::win32 {
 
-// The text that a failure shows: its message, or the innermost non-empty
-// message of the failures it wraps.  A failure that is no std::exception
-// carries no message and shows an empty one.
-std::u16string FailureMessage(const std::exception_ptr& failure);
-
-// Shows the failure in a modal box captioned ApplicationTitle, with the
+// Shows the failure, worded by the shell's failure rule
+// (shell::BoxTextOf), in a modal box captioned ApplicationTitle, with the
 // error icon and a single OK button, owned by the active window, every
 // other window of the program disabled meanwhile; returns once the user has
 // dismissed it, with the focus back where it was.

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "UConv.hpp"
+#include "accessible_names.hpp"
 #include "angulos/extended.hpp"
 #include "application.hpp"
 #include "failure_report.hpp"
@@ -23,6 +24,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     }
     ReadRegionalSettings();
 
+    // Screen readers reach the controls through COM.
+    const angulos::win32::ComApartment com;
     try {
         // Step 2: the application object, with the program's title, icon
         // and hidden window.

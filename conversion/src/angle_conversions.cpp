@@ -119,4 +119,49 @@ void ConvertDecimalMinutes(FieldSet& fields) {
     fields.segundos = GeneralText(s, 15);
 }
 
+// ------------------------------------------------------------ rows and fields
+
+void Convert(Row row, FieldSet& fields) {
+    switch (row) {
+        case Row::DecimalDegrees:
+            return ConvertDecimalDegrees(fields);
+        case Row::DegreesMinutesSeconds:
+            return ConvertDegreesMinutesSeconds(fields);
+        case Row::DecimalMinutes:
+            return ConvertDecimalMinutes(fields);
+    }
+}
+
+namespace {
+
+struct FieldEntry {
+    std::u16string FieldSet::*member;
+    std::string_view name;
+};
+
+// Indexed by Field, so in the order of kFields.
+constexpr std::array<FieldEntry, kFieldCount> kFieldTable = {{
+    {&FieldSet::grausGD, "grausGD"},
+    {&FieldSet::graus, "graus"},
+    {&FieldSet::minutos, "minutos"},
+    {&FieldSet::segundos, "segundos"},
+    {&FieldSet::graus2, "graus2"},
+    {&FieldSet::minutos2, "minutos2"},
+    {&FieldSet::gm_decimais, "gm_decimais"},
+}};
+
+constexpr const FieldEntry& EntryOf(Field field) noexcept {
+    return kFieldTable[static_cast<std::size_t>(field)];
+}
+
+}  // namespace
+
+std::string_view FieldName(Field field) noexcept { return EntryOf(field).name; }
+
+std::u16string& Text(FieldSet& fields, Field field) noexcept { return fields.*EntryOf(field).member; }
+
+const std::u16string& Text(const FieldSet& fields, Field field) noexcept {
+    return fields.*EntryOf(field).member;
+}
+
 }  // namespace angulos

@@ -76,6 +76,41 @@ constexpr int kExponentCap = 500;
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+// D as the digits fold in: D := D * 10, then D := D + digit, two extended
+// roundings per digit.  Both are exact while the result stays below 2^64
+// (every such integer fits the 64-bit significand), so up to there D is
+// kept as an integer: the same values with no rounding to decide, at a
+// fraction of the cost for the software Extended.  From the first step
+// that could round, D is an Extended and every step rounds as written.
+class DigitAccumulator {
+public:
+    void Fold(int digit) {
+        if (exact_ && whole_ <= kExactLimit) {
+            whole_ = whole_ * 10 + static_cast<std::uint64_t>(digit);
+            return;
+        }
+        if (exact_) {
+            value_ = Extended(whole_);
+            exact_ = false;
+        }
+        // Once D has overflowed, every further fold gives the infinity
+        // again and the text is no number (step 5); the digits are then
+        // only skipped, as arithmetic on an infinity is many times slower
+        // on the x87 unit.
+        if (IsInf(value_)) return;
+        value_ = value_ * 10.0;
+        value_ = value_ + Extended(digit);
+    }
+    Extended Value() const { return exact_ ? Extended(whole_) : value_; }
+
+private:
+    // The largest D for which D * 10 + 9 is still below 2^64.
+    static constexpr std::uint64_t kExactLimit = (~std::uint64_t{0} - 9) / 10;
+    std::uint64_t whole_ = 0;
+    Extended value_ = 0.0;
+    bool exact_ = true;
+};
+
 }  // namespace
 
 Extended ReadNumber(std::u16string_view text) {
@@ -97,12 +132,11 @@ Extended ReadNumber(std::u16string_view text) {
     // Step 2: integer digits, point, fraction digits, each digit folded in
     // with two roundings: D := D * 10, then D := D + digit.  D is exact while
     // below 2^64, that is for up to 19 significant digits.
-    Extended digits = 0.0;
+    DigitAccumulator accumulator;
     std::int64_t fraction_digits = 0;
     bool mantissa_seen = false;
     while (i < n && IsDigit(text[i])) {
-        digits = digits * 10.0;
-        digits = digits + static_cast<Extended>(text[i] - u'0');
+        accumulator.Fold(text[i] - u'0');
         mantissa_seen = true;
         ++i;
     }
@@ -110,8 +144,7 @@ Extended ReadNumber(std::u16string_view text) {
         mantissa_seen = true;  // "." alone is zero, "5." is five
         ++i;
         while (i < n && IsDigit(text[i])) {
-            digits = digits * 10.0;
-            digits = digits + static_cast<Extended>(text[i] - u'0');
+            accumulator.Fold(text[i] - u'0');
             ++fraction_digits;
             ++i;
         }
@@ -142,9 +175,11 @@ Extended ReadNumber(std::u16string_view text) {
     // the scale does afterwards; multiplying can only keep an infinity, and
     // dividing by table entries (all >= 1) can never create one, so looking
     // at the two values is the whole overflow check.
+    const Extended digits = accumulator.Value();
     if (IsInf(digits)) throw ReadingFailure(text);
     const std::int64_t scale = exponent - fraction_digits;
-    Extended value = scale <= -kZeroScale ? Extended(0.0) : detail::ScaleByPowerOfTen(digits, static_cast<int>(scale));
+    Extended value =
+        scale <= -kZeroScale ? Extended(0.0) : detail::ScaleByPowerOfTen(digits, static_cast<int>(scale));
     if (IsInf(value)) throw ReadingFailure(text);
 
     // Step 6: the sign; a zero (also one that underflowed) becomes -0.

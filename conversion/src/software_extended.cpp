@@ -47,7 +47,8 @@ Unpacked Unpack(T value) {
 
 T Zero(bool negative) { return T::FromBits(negative ? T::kSignBit : 0, 0); }
 T Infinity(bool negative) {
-    return T::FromBits(static_cast<std::uint16_t>((negative ? T::kSignBit : 0) | T::kMaxField), T::kLeadingBit);
+    return T::FromBits(static_cast<std::uint16_t>((negative ? T::kSignBit : 0) | T::kMaxField),
+                       T::kLeadingBit);
 }
 T Quiet(T nan) { return T::FromBits(nan.SignExponent(), nan.Significand() | (std::uint64_t{1} << 62)); }
 
@@ -213,7 +214,8 @@ bool operator==(SoftwareExtended a, SoftwareExtended b) noexcept {
 std::partial_ordering operator<=>(SoftwareExtended a, SoftwareExtended b) noexcept {
     if (IsNaN(a) || IsNaN(b)) return std::partial_ordering::unordered;
     if (IsZero(a) && IsZero(b)) return std::partial_ordering::equivalent;
-    if (SignBit(a) != SignBit(b)) return SignBit(a) ? std::partial_ordering::less : std::partial_ordering::greater;
+    if (SignBit(a) != SignBit(b))
+        return SignBit(a) ? std::partial_ordering::less : std::partial_ordering::greater;
     // Same sign: the fields order the magnitudes, denormals and zero included.
     const auto order = Field(a) != Field(b) ? Field(a) <=> Field(b) : a.Significand() <=> b.Significand();
     if (order == 0) return std::partial_ordering::equivalent;
@@ -272,7 +274,8 @@ std::int64_t RoundToInt64(SoftwareExtended value) noexcept {
     std::uint64_t whole = shift == 64 ? 0 : x.significand >> shift;
     const std::uint64_t fraction = shift == 64 ? x.significand : x.significand << (64 - shift);
     if (fraction > kHalf || (fraction == kHalf && (whole & 1) != 0)) ++whole;
-    if (whole > (std::uint64_t{1} << 63) || (whole == (std::uint64_t{1} << 63) && !x.negative)) return kIndefinite;
+    if (whole > (std::uint64_t{1} << 63) || (whole == (std::uint64_t{1} << 63) && !x.negative))
+        return kIndefinite;
     return static_cast<std::int64_t>(x.negative ? 0 - whole : whole);
 }
 

@@ -70,7 +70,8 @@ constexpr Wide Multiply(std::uint64_t a, std::uint64_t b) noexcept {
     return Wide{static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
 }
 
-constexpr std::uint64_t DivideHigh(std::uint64_t high, std::uint64_t divisor, std::uint64_t& remainder) noexcept {
+constexpr std::uint64_t DivideHigh(std::uint64_t high, std::uint64_t divisor,
+                                   std::uint64_t& remainder) noexcept {
     const NativeWide dividend = static_cast<NativeWide>(high) << 64;
     const std::uint64_t quotient = static_cast<std::uint64_t>(dividend / divisor);
     remainder = static_cast<std::uint64_t>(dividend - static_cast<NativeWide>(quotient) * divisor);
@@ -81,7 +82,8 @@ inline constexpr bool kHasNativeWide = false;
 
 constexpr Wide Multiply(std::uint64_t a, std::uint64_t b) noexcept { return MultiplyPortable(a, b); }
 
-constexpr std::uint64_t DivideHigh(std::uint64_t high, std::uint64_t divisor, std::uint64_t& remainder) noexcept {
+constexpr std::uint64_t DivideHigh(std::uint64_t high, std::uint64_t divisor,
+                                   std::uint64_t& remainder) noexcept {
     return DivideHighPortable(high, divisor, remainder);
 }
 #endif

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "angulos/conversion.hpp"
 #include "bits.hpp"
@@ -23,10 +25,7 @@ FieldSet ToFieldSet(const Fields& f) {
 
 std::string Show(const FieldSet& f) {
     std::string out;
-    for (const std::u16string* text :
-         {&f.grausGD, &f.graus, &f.minutos, &f.segundos, &f.graus2, &f.minutos2, &f.gm_decimais}) {
-        out += "'" + ToUtf8(*text) + "' ";
-    }
+    for (const Field field : kFields) out += "'" + ToUtf8(Text(f, field)) + "' ";
     return out;
 }
 
@@ -63,6 +62,38 @@ protected:
 
 TEST_F(Conversions, InitialTextsAreTheWindowsOwn) {
     ExpectFields(InitialFieldSet(), {"38.719800", "38", "43", "11.28", "38", "43", "188"});
+}
+
+TEST_F(Conversions, FieldsAreNamedAndReachedInTheWindowsOrder) {
+    constexpr std::string_view kNames[] = {"grausGD", "graus",    "minutos",    "segundos",
+                                           "graus2",  "minutos2", "gm_decimais"};
+    FieldSet fields;
+    for (std::size_t i = 0; i < kFields.size(); ++i) {
+        EXPECT_EQ(static_cast<std::size_t>(kFields[i]), i);
+        EXPECT_EQ(FieldName(kFields[i]), kNames[i]);
+        Text(fields, kFields[i]) = U16(std::to_string(i));
+    }
+    ExpectFields(fields, {"0", "1", "2", "3", "4", "5", "6"});
+}
+
+TEST_F(Conversions, EachRowHasItsConversion) {
+    // Texts that each conversion changes differently.
+    const FieldSet start{u"-12.5", u"7", u"30", u"0", u"1", u"2", u"500"};
+    for (const auto& [row, conversion] :
+         {std::pair{Row::DecimalDegrees, &ConvertDecimalDegrees},
+          std::pair{Row::DegreesMinutesSeconds, &ConvertDegreesMinutesSeconds},
+          std::pair{Row::DecimalMinutes, &ConvertDecimalMinutes}}) {
+        FieldSet byRow = start;
+        FieldSet byFunction = start;
+        Convert(row, byRow);
+        conversion(byFunction);
+        EXPECT_EQ(byRow, byFunction) << static_cast<int>(row);
+        EXPECT_NE(byRow, start) << static_cast<int>(row);
+    }
+    // A failure comes out of Convert as it does from the conversion.
+    FieldSet bad = start;
+    bad.grausGD = u"abc";
+    EXPECT_THROW(Convert(Row::DecimalDegrees, bad), ReadingFailure);
 }
 
 // ---------------------------------------------------------------- degrees
@@ -105,20 +136,28 @@ INSTANTIATE_TEST_SUITE_P(
         DegreesCase{"4294967334.7198", "4294967334", "43", "11.279", "187.999"},
         // Negative values: the sign in front, the decimals of the magnitude.
         DegreesCase{"-38.7198", "-38", "-43", "-11.279", "-187.999"},
-        DegreesCase{"-0.0001", "0", "0", "-0.36", "-6."}));
+        DegreesCase{"-0.0001", "0", "0", "-0.36", "-6."},
+        // A 113-bit long double in place of the Extended gives "50.881" and "848.020".
+        DegreesCase{"2661246534.530800104265211", "2661246534", "31", "50.879", "847.991"}));
 
-TEST_F(Conversions, DecimalDegreesIntermediatesHaveTheseBits) {
-    // The chain behind "11.279" and "187.999", step by step.
-    const double d = ToDouble(ReadNumber(u"38.719800"));
-    const double m = ToDouble(FractionPart(d) * 60.0);
-    const double s = ToDouble(FractionPart(m) * 60.0);
-    const double t = ToDouble((Extended(s) / 60.0) * 1000.0);
-    EXPECT_EQ(testing::Bits(d), "4043 5C22 6809 D495");
-    EXPECT_EQ(testing::Bits(m), "4045 9810 624D D2EC");
-    EXPECT_EQ(testing::Bits(s), "4026 8F5C 28F5 BD40");
-    EXPECT_EQ(testing::Bits(t), "4067 7FFF FFFF FA78");
+TEST_F(Conversions, DecimalDegreesWritesTheTextsOfTheseIntermediates) {
+    // The steps behind "11.279" and "187.999", pinned bit for bit: the
+    // degrees d (4043 5C22 6809 D495) give the stored minutes m = 43.188
+    // (4045 9810 624D D2EC); the seconds from m's fraction are stored as s,
+    // 11.2799999999976, and the thousandths t = (s / 60) * 1000 as
+    // 187.99999999996.  Both lie just below what fewer roundings would give,
+    // so the cut texts show a step left out, merged or moved.
+    const double s = testing::DoubleFromBits("4026 8F5C 28F5 BD40");
+    const double t = testing::DoubleFromBits("4067 7FFF FFFF FA78");
     EXPECT_EQ(ToUtf8(GeneralText(FractionPart(s), 15)), "0.279999999997585");
     EXPECT_EQ(ToUtf8(GeneralText(FractionPart(t), 15)), "0.999999999959755");
+
+    FieldSet fields = InitialFieldSet();
+    ConvertDecimalDegrees(fields);
+    EXPECT_EQ(fields.segundos, WholeDotDigits(s));
+    EXPECT_EQ(fields.gm_decimais, WholeDotDigits(t));
+    EXPECT_EQ(ToUtf8(fields.segundos), "11.279");
+    EXPECT_EQ(ToUtf8(fields.gm_decimais), "187.999");
 }
 
 TEST_F(Conversions, DecimalDegreesFailuresChangeNothing) {
@@ -185,14 +224,24 @@ INSTANTIATE_TEST_SUITE_P(
         DmsCase{"38", "-9.5", "11.28", "37.844800", "188."},
         DmsCase{"38", "60000", "11.28", "1038.003133", "188."}, DmsCase{"-38", "60", "0", "-39.000000", "0."},
         DmsCase{"-0", "30", "3600", "-1.500000", "60000."}, DmsCase{"38,5", "60", "0", "39.500000", "0."},
-        DmsCase{"0", "-30", "0", "-0.500000", "0."}, DmsCase{"1", "-60", "0", "0.000000", "0."}));
+        DmsCase{"0", "-30", "0", "-0.500000", "0."}, DmsCase{"1", "-60", "0", "0.000000", "0."},
+        // A 113-bit long double in place of the Extended gives "643.265".
+        DmsCase{"7", "6", "38.5959", "7.110721", "643.264"}));
 
-TEST_F(Conversions, DegreesMinutesSecondsIntermediatesHaveTheseBits) {
-    const double a = ToDouble(ReadNumber(u"11.28") / 3600.0);
-    const double b = ToDouble(ReadNumber(u"43") / 60.0);
-    EXPECT_EQ(testing::Bits(a), "3F69 AB13 8636 571C");
-    EXPECT_EQ(testing::Bits(b), "3FE6 EEEE EEEE EEEF");
-    EXPECT_EQ(ToDouble(((Extended(a) / 60.0) * 1000.0) * 3600.0), 188.0);
+TEST_F(Conversions, DegreesMinutesSecondsWritesTheTextsOfTheseIntermediates) {
+    // From the initial texts: the seconds divided while extended and stored,
+    // a = 11.28 / 3600 (3F69 AB13 8636 571C); the minutes b = 43 / 60
+    // (3FE6 EEEE EEEE EEEF); their extended sum, the degree fraction, below;
+    // and the thousandths ((a / 60) * 1000) * 3600, exactly 188, written
+    // "188." where one bit less would be "187.999".
+    const Extended fraction = testing::ExtendedFromBits("3FFE B844 D013 A92A 30E0");
+
+    FieldSet fields = InitialFieldSet();
+    ConvertDegreesMinutesSeconds(fields);
+    EXPECT_EQ(fields.grausGD, u"38" + SixDecimalTail(fraction));
+    EXPECT_EQ(fields.gm_decimais, WholeDotDigits(188.0));
+    EXPECT_EQ(ToUtf8(fields.grausGD), "38.719800");
+    EXPECT_EQ(ToUtf8(fields.gm_decimais), "188.");
 }
 
 TEST_F(Conversions, DegreesMinutesSecondsFailures) {
@@ -286,14 +335,25 @@ INSTANTIATE_TEST_SUITE_P(
         DmCase{"abc", "43", "188", "abc.719800", "11.28"}, DmCase{"38", " 43 ", "188", "38.719800", "11.28"},
         // A fraction outside [0, 1) at six decimals carries into the degrees.
         DmCase{"38", "60", "0", "39.000000", "0"}, DmCase{"38", "-43", "0", "37.283333", "0"},
-        DmCase{"38", "59", "999.99", "39.000000", "59.9994"}));
+        DmCase{"38", "59", "999.99", "39.000000", "59.9994"},
+        // A 113-bit long double in place of the Extended gives "251.505900".
+        DmCase{"251", "30", "354.03", "251.505901", "21.2418"}));
 
-TEST_F(Conversions, DecimalMinutesIntermediatesHaveTheseBits) {
-    const double g = ToDouble(ReadNumber(u"188"));
-    const double s = ToDouble((Extended(g) / 1000.0) * 60.0);
-    const double a = ToDouble(Extended(s) / 3600.0);
-    EXPECT_EQ(testing::Bits(s), "4026 8F5C 28F5 C28F");
-    EXPECT_EQ(testing::Bits(a), "3F69 AB13 8636 571B");
+TEST_F(Conversions, DecimalMinutesWritesTheTextsOfTheseIntermediates) {
+    // From the initial texts: the seconds s = (188 / 1000) * 60, stored
+    // (4026 8F5C 28F5 C28F), then divided into degrees and stored again,
+    // a = s / 3600 (3F69 AB13 8636 571B): one bit below the a of the
+    // degrees-minutes-seconds row, which divides 11.28 while extended.  The
+    // degree fraction b + a is one bit pattern below that row's too.
+    const double s = testing::DoubleFromBits("4026 8F5C 28F5 C28F");
+    const Extended fraction = testing::ExtendedFromBits("3FFE B844 D013 A92A 30D8");
+
+    FieldSet fields = InitialFieldSet();
+    ConvertDecimalMinutes(fields);
+    EXPECT_EQ(fields.segundos, GeneralText(s, 15));
+    EXPECT_EQ(fields.grausGD, u"38" + SixDecimalTail(fraction));
+    EXPECT_EQ(ToUtf8(fields.segundos), "11.28");
+    EXPECT_EQ(ToUtf8(fields.grausGD), "38.719800");
 }
 
 TEST_F(Conversions, DecimalMinutesFailuresChangeNothing) {

@@ -63,7 +63,8 @@ inline Extended NextTowardZero(Extended value) {
 inline Extended NextAwayFromZero(Extended value) {
     const std::uint64_t significand = SignificandOf(value);
     if (significand == ~std::uint64_t{0}) {
-        return ExtendedFromFields(static_cast<std::uint16_t>(SignExponentOf(value) + 1), std::uint64_t{1} << 63);
+        return ExtendedFromFields(static_cast<std::uint16_t>(SignExponentOf(value) + 1),
+                                  std::uint64_t{1} << 63);
     }
     return ExtendedFromFields(SignExponentOf(value), significand + 1);
 }

@@ -42,7 +42,8 @@ struct PowerPair {
     E soft;
 };
 #define ANGULOS_POWER_TYPE PowerPair
-#define ANGULOS_POWER(literal, sign_exponent, significand) PowerPair{literal, E::FromBits(sign_exponent, significand)}
+#define ANGULOS_POWER(literal, sign_exponent, significand) \
+    PowerPair { literal, E::FromBits(sign_exponent, significand) }
 #include "power_tables.inc"
 #undef ANGULOS_POWER
 #undef ANGULOS_POWER_TYPE
@@ -99,11 +100,16 @@ public:
     std::uint64_t Significand() {
         const std::uint64_t bits = random_();
         switch (Below(6)) {
-            case 0: return bits >> (28 + Below(8)) << (28 + Below(8));  // short: exact products, ties
-            case 1: return ~std::uint64_t{0} - (bits & 0xFF);           // carries out of 64 bits
-            case 2: return (std::uint64_t{1} << 63) | (bits & 0xFF);    // just above a power of two
-            case 3: return (std::uint64_t{1} << 63) | (std::uint64_t{1} << Below(63));
-            default: return bits;
+            case 0:
+                return bits >> (28 + Below(8)) << (28 + Below(8));  // short: exact products, ties
+            case 1:
+                return ~std::uint64_t{0} - (bits & 0xFF);  // carries out of 64 bits
+            case 2:
+                return (std::uint64_t{1} << 63) | (bits & 0xFF);  // just above a power of two
+            case 3:
+                return (std::uint64_t{1} << 63) | (std::uint64_t{1} << Below(63));
+            default:
+                return bits;
         }
     }
 
@@ -112,13 +118,20 @@ public:
 
     Fields Special() {
         switch (Below(7)) {
-            case 0: return Make(Below(2) == 0, 0, 0);                       // zeros
-            case 1: return Make(Below(2) == 0, 0x7FFF, 0);                  // infinities
-            case 2: return {0x7FFF, 0xC000000000000000 | (Bits() >> 2)};    // quiet NaNs
-            case 3: return Make(Below(2) == 0, 0, 1 + (Bits() & 0xF));      // tiny denormals
-            case 4: return Make(Below(2) == 0, 0x7FFE, ~std::uint64_t{0});  // largest
-            case 5: return Make(Below(2) == 0, 1, 0);                       // smallest normal
-            default: return Make(Below(2) == 0, 0, ~std::uint64_t{0});      // largest denormal
+            case 0:
+                return Make(Below(2) == 0, 0, 0);  // zeros
+            case 1:
+                return Make(Below(2) == 0, 0x7FFF, 0);  // infinities
+            case 2:
+                return {0x7FFF, 0xC000000000000000 | (Bits() >> 2)};  // quiet NaNs
+            case 3:
+                return Make(Below(2) == 0, 0, 1 + (Bits() & 0xF));  // tiny denormals
+            case 4:
+                return Make(Below(2) == 0, 0x7FFE, ~std::uint64_t{0});  // largest
+            case 5:
+                return Make(Below(2) == 0, 1, 0);  // smallest normal
+            default:
+                return Make(Below(2) == 0, 0, ~std::uint64_t{0});  // largest denormal
         }
     }
 
@@ -131,7 +144,8 @@ public:
     // A pair for operation `op`, drawn from one of the hard places.
     std::pair<Fields, Fields> Pair(char op) {
         const int scenario = Below(10);
-        const Fields a = scenario == 0 ? Make(Below(2) == 0, Below(0x7FFF), Bits()) : Near(0x3FFF + Below(64) - 32);
+        const Fields a =
+            scenario == 0 ? Make(Below(2) == 0, Below(0x7FFF), Bits()) : Near(0x3FFF + Below(64) - 32);
         const int ea = a.sign_exponent & 0x7FFF;
         switch (scenario) {
             case 0:  // anything
@@ -159,7 +173,8 @@ public:
                 return {Near(0x7FFE - Below(3)), Near(0x7FFE - Below(3))};
             }
             case 5:  // near overflow
-                return {Near(0x7FFE - Below(4)), Near(op == '*' || op == '/' ? 0x3FFF + Below(4) - 1 : 0x7FFE - Below(80))};
+                return {Near(0x7FFE - Below(4)),
+                        Near(op == '*' || op == '/' ? 0x3FFF + Below(4) - 1 : 0x7FFE - Below(80))};
             case 6:  // power-table entries
                 return {Power(), Below(2) == 0 ? Power() : a};
             case 7:  // special values
@@ -174,15 +189,22 @@ public:
     Fields ForConversion() {
         const std::uint64_t bits = Bits();
         switch (Below(6)) {
-            case 0: return Make(Below(2) == 0, 0x3FFF + 60 + Below(5), Significand());  // 2^60 .. 2^64
-            case 1: return Make(Below(2) == 0, 0x3FFF - 2 + Below(70), bits >> Below(64) << Below(12));
+            case 0:
+                return Make(Below(2) == 0, 0x3FFF + 60 + Below(5), Significand());  // 2^60 .. 2^64
+            case 1:
+                return Make(Below(2) == 0, 0x3FFF - 2 + Below(70), bits >> Below(64) << Below(12));
             case 2: {  // ties and near-ties at the 53rd bit
-                const std::uint64_t tie = (bits & ~std::uint64_t{0x7FF}) | 0x400 | (Below(3) == 0 ? bits >> 62 : 0);
+                const std::uint64_t tie =
+                    (bits & ~std::uint64_t{0x7FF}) | 0x400 | (Below(3) == 0 ? bits >> 62 : 0);
                 return Make(Below(2) == 0, 0x3FFF - 1100 + Below(2200), tie);
             }
-            case 3: return Make(Below(2) == 0, 0x3FFF - 1022 - 60 + Below(70), Significand());  // subnormal Doubles
-            case 4: return Make(Below(2) == 0, 0x3FFF + 1020 + Below(8), Significand());  // Double overflow
-            default: return Below(4) == 0 ? Special() : Make(Below(2) == 0, Below(0x7FFF), bits);
+            case 3:
+                return Make(Below(2) == 0, 0x3FFF - 1022 - 60 + Below(70),
+                            Significand());  // subnormal Doubles
+            case 4:
+                return Make(Below(2) == 0, 0x3FFF + 1020 + Below(8), Significand());  // Double overflow
+            default:
+                return Below(4) == 0 ? Special() : Make(Below(2) == 0, Below(0x7FFF), bits);
         }
     }
 
@@ -216,13 +238,22 @@ void CompareOperation(char op, std::uint64_t seed) {
         long double x;
         E s;
         switch (op) {
-            case '+': x = xa + xb, s = sa + sb; break;
-            case '-': x = xa - xb, s = sa - sb; break;
-            case '*': x = xa * xb, s = sa * sb; break;
-            default: x = xa / xb, s = sa / sb; break;
+            case '+':
+                x = xa + xb, s = sa + sb;
+                break;
+            case '-':
+                x = xa - xb, s = sa - sb;
+                break;
+            case '*':
+                x = xa * xb, s = sa * sb;
+                break;
+            default:
+                x = xa / xb, s = sa / sb;
+                break;
         }
         if (!Same(x, s)) {
-            mismatches.Add(Hex(fa) + " " + op + " " + Hex(fb) + ": x87 " + Hex(Of(x)) + ", software " + Hex(Of(s)));
+            mismatches.Add(Hex(fa) + " " + op + " " + Hex(fb) + ": x87 " + Hex(Of(x)) + ", software " +
+                           Hex(Of(s)));
         }
         // The comparisons on the same pair.
         if ((xa < xb) != (sa < sb) || (xa == xb) != (sa == sb) || (xa <= xb) != (sa <= sb) ||
@@ -246,21 +277,26 @@ TEST(ExtendedDifferential, ConversionsToDoubleAndIntegers) {
         const long double x = X87(f);
         const E s = Soft(f);
         const double xd = static_cast<double>(x), sd = static_cast<double>(s);
-        if (!(std::isnan(xd) ? std::isnan(sd) : std::bit_cast<std::uint64_t>(xd) == std::bit_cast<std::uint64_t>(sd))) {
-            mismatches.Add("to Double " + Hex(f) + ": x87 " + testing::Bits(xd) + ", software " + testing::Bits(sd));
+        if (!(std::isnan(xd) ? std::isnan(sd)
+                             : std::bit_cast<std::uint64_t>(xd) == std::bit_cast<std::uint64_t>(sd))) {
+            mismatches.Add("to Double " + Hex(f) + ": x87 " + testing::Bits(xd) + ", software " +
+                           testing::Bits(sd));
         }
         const long double xt = std::trunc(x);
         const E st = Trunc(s);
-        if (!Same(xt, st)) mismatches.Add("trunc " + Hex(f) + ": x87 " + Hex(Of(xt)) + ", software " + Hex(Of(st)));
+        if (!Same(xt, st))
+            mismatches.Add("trunc " + Hex(f) + ": x87 " + Hex(Of(xt)) + ", software " + Hex(Of(st)));
         if (detail::RoundToInt64(x) != detail::RoundToInt64(s)) {
             mismatches.Add("round to int64 " + Hex(f) + ": x87 " + std::to_string(detail::RoundToInt64(x)) +
                            ", software " + std::to_string(detail::RoundToInt64(s)));
         }
         if (x >= -0x1p63L && x < 0x1p63L && detail::TruncateToInt64(x) != detail::TruncateToInt64(s)) {
-            mismatches.Add("truncate to int64 " + Hex(f) + ": x87 " + std::to_string(detail::TruncateToInt64(x)) +
-                           ", software " + std::to_string(detail::TruncateToInt64(s)));
+            mismatches.Add("truncate to int64 " + Hex(f) + ": x87 " +
+                           std::to_string(detail::TruncateToInt64(x)) + ", software " +
+                           std::to_string(detail::TruncateToInt64(s)));
         }
-        if (!std::isnan(x) && !IsInf(s) && s != E(0.0) && detail::BinaryExponent(x) != detail::BinaryExponent(s)) {
+        if (!std::isnan(x) && !IsInf(s) && s != E(0.0) &&
+            detail::BinaryExponent(x) != detail::BinaryExponent(s)) {
             mismatches.Add("binary exponent " + Hex(f));
         }
     }
@@ -272,7 +308,8 @@ TEST(ExtendedDifferential, ConversionsFromDoublesAndIntegers) {
     const std::uint64_t count = PairsPerOperation() / 4;
     for (std::uint64_t k = 0; k < count; ++k) {
         const std::uint64_t bits = random();
-        const double d = std::bit_cast<double>(k % 4 == 0 ? bits >> 12 : bits);  // subnormals a quarter of the time
+        const double d =
+            std::bit_cast<double>(k % 4 == 0 ? bits >> 12 : bits);  // subnormals a quarter of the time
         if (!Same(static_cast<long double>(d), E(d))) mismatches.Add("from Double " + testing::Bits(d));
         const std::int64_t n = static_cast<std::int64_t>(bits >> (k % 64));
         if (!Same(static_cast<long double>(n), E(n))) mismatches.Add("from int64 " + std::to_string(n));

@@ -13,7 +13,7 @@ namespace {
 
 std::u16string Repeat(char16_t c, std::size_t n) { return std::u16string(n, c); }
 
-TEST(HostileInput, AMillionDigitsReadWithoutOverflowWhenScaledDown) {
+TEST(HostileInput, AMillionDigitsOverflowUnlessTheyAreZeros) {
     // A million-digit integer overflows the accumulation: no number.
     EXPECT_THROW(ReadNumber(Repeat(u'7', 1'000'000)), ReadingFailure);
     // The same digits after the point accumulate past the extended range
@@ -23,6 +23,40 @@ TEST(HostileInput, AMillionDigitsReadWithoutOverflowWhenScaledDown) {
     EXPECT_EQ(ReadNumber(u"0." + Repeat(u'0', 1'000'000) + u"1"), 0.0);
     // A million leading zeros do not change the value.
     EXPECT_EQ(ReadNumber(Repeat(u'0', 1'000'000) + u"38.7198"), ReadNumber(u"38.7198"));
+}
+
+TEST(HostileInput, DigitsAfterTheAccumulationOverflowsChangeNothing) {
+    // The largest extended value is about 1.19e4932: 4933 ones still fit,
+    // 4934 do not, and so on up to a million; the failure quotes the whole
+    // text every time, as for any other text that is no number.
+    struct Case {
+        char16_t digit;
+        std::size_t count;
+        bool number;
+    };
+    for (const Case& c :
+         {Case{u'1', 4933, true}, Case{u'1', 4934, false}, Case{u'9', 4932, true}, Case{u'9', 4933, false},
+          Case{u'1', 1'000'000, false}, Case{u'9', 1'000'000, false}}) {
+        const std::u16string text = Repeat(c.digit, c.count);
+        if (c.number) {
+            EXPECT_NO_THROW(ReadNumber(text)) << c.count << " digits " << static_cast<char>(c.digit);
+            continue;
+        }
+        try {
+            ReadNumber(text);
+            ADD_FAILURE() << c.count << " digits " << static_cast<char>(c.digit) << " read as a number";
+        } catch (const ReadingFailure& failure) {
+            EXPECT_EQ(failure.message(), u"'" + text + u"' is not a valid floating point value");
+        }
+    }
+    // An overflowed accumulation stays no number whatever follows: more
+    // digits after the point, or an exponent that would scale it back.
+    EXPECT_THROW(ReadNumber(Repeat(u'1', 5000) + u"." + Repeat(u'1', 5000)), ReadingFailure);
+    EXPECT_THROW(ReadNumber(Repeat(u'1', 5000) + u"e-4999"), ReadingFailure);
+    EXPECT_THROW(ReadNumber(u"0." + Repeat(u'1', 1'000'000) + u"e4999"), ReadingFailure);
+    // The last digits that still fit are all folded in: 4933 ones scaled
+    // back by 10^-4932 are 10/9 up to the roundings on the way.
+    EXPECT_NEAR(ToDouble(ReadNumber(Repeat(u'1', 4933) + u"e-4932")), 10.0 / 9.0, 1e-12);
 }
 
 TEST(HostileInput, AMillionSpacesAroundANumberOrAlone) {

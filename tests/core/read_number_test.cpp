@@ -27,6 +27,17 @@ void ExpectNoNumber(const std::u16string& text) {
 
 TEST(ExtendedArithmetic, RoundsToSixtyFourBitsAtRunTime) { EXPECT_TRUE(ExtendedPrecisionHolds()); }
 
+TEST(ExtendedArithmetic, SetUpHoldsAndNamesTheConfiguredExtended) {
+    EXPECT_TRUE(SetUpFloatingPoint());
+#if defined(ANGULOS_EXTENDED_X87)
+    EXPECT_STREQ(ExtendedName(), "x87");
+    EXPECT_EQ(detail::X87ControlWord(), kX87ControlWord);
+#else
+    EXPECT_STREQ(ExtendedName(), "software");
+    static_assert(std::is_same_v<Extended, SoftwareExtended>);
+#endif
+}
+
 TEST(ReplaceCommas, ReplacesEveryCommaAndNothingElse) {
     EXPECT_EQ(ReplaceCommas(u"38,7,1"), u"38.7.1");
     EXPECT_EQ(ReplaceCommas(u"1,5x"), u"1.5x");
@@ -66,6 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
         BitsCase{"4e-4951", "0000 0000 0000 0000 0001"},
         // The table entries decide the last bit: one below and one above nearest.
         BitsCase{"1e-30", "3F9B A242 5FF7 5E14 FC31"}, BitsCase{"1e33", "406C C537 1912 364C E306"},
+        // Where the digits first leave the 64 bits: 2^64 + 1 is a tie that
+        // goes to the even 2^64, and 10 * 2^64 + 5 loses its 5.  Halfway
+        // between 2^64 - 1 and 2^64 the sum rounds down twice and the scale
+        // once more, ending two units below the nearest value 2^64.
+        BitsCase{"18446744073709551617", "403F 8000 0000 0000 0000"},
+        BitsCase{"184467440737095516165", "4042 A000 0000 0000 0000"},
+        BitsCase{"18446744073709551615.5", "403E FFFF FFFF FFFF FFFE"},
         // Exactly halfway between two Doubles (see ToDouble below).
         BitsCase{"12.99659122", "4002 CFF2 09A2 9617 8400"},
         // An exponent letter without digits is exponent 0; leading zeros are fine.
@@ -105,15 +123,14 @@ TEST(ReadNumber, LongDigitStringsNearTheTop) {
 TEST(ReadNumber, AgreesWithCorrectRoundingForShortDigitsAndSmallScales) {
     // Below 2^64 and within 10^27 only one rounding is inexact.
     // The bits are the correctly rounded ones, as strtold reads them on the x87.
-    for (const BitsCase& c : {BitsCase{"38.7198", "4004 9AE1 1340 4EA4 A8C1"},
-                              BitsCase{"0.1", "3FFB CCCC CCCC CCCC CCCD"},
-                              BitsCase{"123456789012345678", "4037 DB4D A5D3 1879 A700"},
-                              BitsCase{"1e27", "4058 CECB 8F27 F420 0F3A"},
-                              BitsCase{"1e-27", "3FA5 9E74 D1B7 91E0 7E48"},
-                              BitsCase{"18446744073709551615", "403E FFFF FFFF FFFF FFFF"},
-                              BitsCase{"9.999999999999999999e-8", "3FE7 D6BF 94D5 E57A 42BB"},
-                              BitsCase{"0.000000000000000000000000001", "3FA5 9E74 D1B7 91E0 7E48"},
-                              BitsCase{"59.999", "4004 EFFE F9DB 22D0 E560"}}) {
+    for (const BitsCase& c :
+         {BitsCase{"38.7198", "4004 9AE1 1340 4EA4 A8C1"}, BitsCase{"0.1", "3FFB CCCC CCCC CCCC CCCD"},
+          BitsCase{"123456789012345678", "4037 DB4D A5D3 1879 A700"},
+          BitsCase{"1e27", "4058 CECB 8F27 F420 0F3A"}, BitsCase{"1e-27", "3FA5 9E74 D1B7 91E0 7E48"},
+          BitsCase{"18446744073709551615", "403E FFFF FFFF FFFF FFFF"},
+          BitsCase{"9.999999999999999999e-8", "3FE7 D6BF 94D5 E57A 42BB"},
+          BitsCase{"0.000000000000000000000000001", "3FA5 9E74 D1B7 91E0 7E48"},
+          BitsCase{"59.999", "4004 EFFE F9DB 22D0 E560"}}) {
         EXPECT_EQ(Bits(Read(c.text)), c.bits) << c.text;
 #if defined(ANGULOS_EXTENDED_X87)
         EXPECT_EQ(Read(c.text), std::strtold(c.text, nullptr)) << c.text;
@@ -214,8 +231,8 @@ TEST(TruncToInt64, TruncatesTowardZeroWithinTheSignedRange) {
 TEST(TruncToInt64, OutsideTheRangeIsTheInvalidOperationFailure) {
     for (Extended value :
          {Extended(0x1p63), Extended(1e19), Extended(-0x1p63) - 1.0, Extended(1e300),
-          std::numeric_limits<Extended>::infinity(),
-          -std::numeric_limits<Extended>::infinity(), std::numeric_limits<Extended>::quiet_NaN()}) {
+          std::numeric_limits<Extended>::infinity(), -std::numeric_limits<Extended>::infinity(),
+          std::numeric_limits<Extended>::quiet_NaN()}) {
         try {
             TruncToInt64(value);
             ADD_FAILURE() << static_cast<double>(value);
@@ -228,8 +245,8 @@ TEST(TruncToInt64, OutsideTheRangeIsTheInvalidOperationFailure) {
 TEST(FractionPart, KeepsTheSignAndGivesPositiveZeroForWholeValues) {
     EXPECT_EQ(FractionPart(-38.5), -0.5);
     EXPECT_EQ(FractionPart(1e300), 0.0);
-    for (Extended whole : {Extended(-3.0), Extended(3.0), Extended(-0.0), Extended(0.0), Extended(1e300),
-                           -Read("1e4000")}) {
+    for (Extended whole :
+         {Extended(-3.0), Extended(3.0), Extended(-0.0), Extended(0.0), Extended(1e300), -Read("1e4000")}) {
         EXPECT_EQ(FractionPart(whole), 0.0);
         EXPECT_FALSE(SignBit(FractionPart(whole))) << static_cast<double>(whole);
     }

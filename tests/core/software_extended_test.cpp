@@ -2,6 +2,8 @@
 // same operands (written as bits): the places where a rounding is easy to
 // get wrong.  The differential test covers the rest at random; this suite
 // runs on every CPU, also where there is no x87 to compare with.
+#include "angulos/software_extended.hpp"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,7 +11,6 @@
 #include <limits>
 #include <random>
 
-#include "angulos/software_extended.hpp"
 #include "bits.hpp"
 #include "wide_arithmetic.hpp"
 
@@ -44,32 +45,35 @@ struct Case {
 
 TEST(SoftwareExtended, RoundsEachOperationAsTheX87Does) {
     for (const Case& c : {
-        Case{'+', "3FFF 8000 0000 0000 0000", "3FBF 8000 0000 0000 0000", "3FFF 8000 0000 0000 0000"},
-        Case{'+', "3FFF 8000 0000 0000 0001", "3FBF 8000 0000 0000 0000", "3FFF 8000 0000 0000 0002"},
-        Case{'+', "3FFF FFFF FFFF FFFF FFFF", "3FBF 8000 0000 0000 0000", "4000 8000 0000 0000 0000"},
-        Case{'-', "3FFF 8000 0000 0000 0000", "3FBF 8000 0000 0000 0000", "3FFE FFFF FFFF FFFF FFFF"},
-        Case{'-', "3FFF 8000 0000 0000 0000", "3FBE C000 0000 0000 0000", "3FFE FFFF FFFF FFFF FFFF"},
-        Case{'-', "4005 C90F DAA2 2168 C235", "4005 C90F DAA2 2168 C234", "3FC6 8000 0000 0000 0000"},
-        Case{'-', "4005 C90F DAA2 2168 C235", "4005 C90F DAA2 2168 C235", "0000 0000 0000 0000 0000"},
-        Case{'+', "0000 4000 0000 0000 0000", "0000 4000 0000 0000 0000", "0001 8000 0000 0000 0000"},
-        Case{'-', "0001 8000 0000 0000 0000", "0000 0000 0000 0000 0001", "0000 7FFF FFFF FFFF FFFF"},
-        Case{'*', "3FFF C000 0000 0000 0001", "3FFF C000 0000 0000 0001", "4000 9000 0000 0000 0002"},
-        Case{'*', "0001 8000 0000 0000 0000", "3FFE 8000 0000 0000 0000", "0000 4000 0000 0000 0000"},
-        Case{'*', "0001 8000 0000 0000 0001", "3FFE 8000 0000 0000 0000", "0000 4000 0000 0000 0000"},
-        Case{'*', "0001 8000 0000 0000 0003", "3FFE 8000 0000 0000 0000", "0000 4000 0000 0000 0002"},
-        Case{'*', "0000 0000 0000 0000 0001", "3FFE 8000 0000 0000 0000", "0000 0000 0000 0000 0000"},
-        Case{'*', "0000 0000 0000 0000 0001", "3FFE C000 0000 0000 0000", "0000 0000 0000 0000 0001"},
-        Case{'*', "7FFE FFFF FFFF FFFF FFFF", "4000 8000 0000 0000 0000", "7FFF 8000 0000 0000 0000"},
-        Case{'*', "7FFE FFFF FFFF FFFF FFFF", "3FFF 8000 0000 0000 0001", "7FFF 8000 0000 0000 0000"},
-        Case{'/', "3FFF 8000 0000 0000 0000", "4000 C000 0000 0000 0000", "3FFD AAAA AAAA AAAA AAAB"},
-        Case{'/', "4000 8000 0000 0000 0000", "4000 C000 0000 0000 0000", "3FFE AAAA AAAA AAAA AAAB"},
-        Case{'/', "3FFF FFFF FFFF FFFF FFFF", "3FFF 8000 0000 0000 0001", "3FFF FFFF FFFF FFFF FFFD"},
-        Case{'/', "0001 8000 0000 0000 0000", "4000 C000 0000 0000 0000", "0000 2AAA AAAA AAAA AAAB"},
-        Case{'/', "3FFF 8000 0000 0000 0000", "0000 0000 0000 0000 0001", "7FFF 8000 0000 0000 0000"},
-        Case{'/', "C005 9000 0000 0000 0000", "0000 0000 0000 0000 0000", "FFFF 8000 0000 0000 0000"},
+             Case{'+', "3FFF 8000 0000 0000 0000", "3FBF 8000 0000 0000 0000", "3FFF 8000 0000 0000 0000"},
+             Case{'+', "3FFF 8000 0000 0000 0001", "3FBF 8000 0000 0000 0000", "3FFF 8000 0000 0000 0002"},
+             Case{'+', "3FFF FFFF FFFF FFFF FFFF", "3FBF 8000 0000 0000 0000", "4000 8000 0000 0000 0000"},
+             Case{'-', "3FFF 8000 0000 0000 0000", "3FBF 8000 0000 0000 0000", "3FFE FFFF FFFF FFFF FFFF"},
+             Case{'-', "3FFF 8000 0000 0000 0000", "3FBE C000 0000 0000 0000", "3FFE FFFF FFFF FFFF FFFF"},
+             Case{'-', "4005 C90F DAA2 2168 C235", "4005 C90F DAA2 2168 C234", "3FC6 8000 0000 0000 0000"},
+             Case{'-', "4005 C90F DAA2 2168 C235", "4005 C90F DAA2 2168 C235", "0000 0000 0000 0000 0000"},
+             Case{'+', "0000 4000 0000 0000 0000", "0000 4000 0000 0000 0000", "0001 8000 0000 0000 0000"},
+             Case{'-', "0001 8000 0000 0000 0000", "0000 0000 0000 0000 0001", "0000 7FFF FFFF FFFF FFFF"},
+             Case{'*', "3FFF C000 0000 0000 0001", "3FFF C000 0000 0000 0001", "4000 9000 0000 0000 0002"},
+             Case{'*', "0001 8000 0000 0000 0000", "3FFE 8000 0000 0000 0000", "0000 4000 0000 0000 0000"},
+             Case{'*', "0001 8000 0000 0000 0001", "3FFE 8000 0000 0000 0000", "0000 4000 0000 0000 0000"},
+             Case{'*', "0001 8000 0000 0000 0003", "3FFE 8000 0000 0000 0000", "0000 4000 0000 0000 0002"},
+             Case{'*', "0000 0000 0000 0000 0001", "3FFE 8000 0000 0000 0000", "0000 0000 0000 0000 0000"},
+             Case{'*', "0000 0000 0000 0000 0001", "3FFE C000 0000 0000 0000", "0000 0000 0000 0000 0001"},
+             Case{'*', "7FFE FFFF FFFF FFFF FFFF", "4000 8000 0000 0000 0000", "7FFF 8000 0000 0000 0000"},
+             Case{'*', "7FFE FFFF FFFF FFFF FFFF", "3FFF 8000 0000 0000 0001", "7FFF 8000 0000 0000 0000"},
+             Case{'/', "3FFF 8000 0000 0000 0000", "4000 C000 0000 0000 0000", "3FFD AAAA AAAA AAAA AAAB"},
+             Case{'/', "4000 8000 0000 0000 0000", "4000 C000 0000 0000 0000", "3FFE AAAA AAAA AAAA AAAB"},
+             Case{'/', "3FFF FFFF FFFF FFFF FFFF", "3FFF 8000 0000 0000 0001", "3FFF FFFF FFFF FFFF FFFD"},
+             Case{'/', "0001 8000 0000 0000 0000", "4000 C000 0000 0000 0000", "0000 2AAA AAAA AAAA AAAB"},
+             Case{'/', "3FFF 8000 0000 0000 0000", "0000 0000 0000 0000 0001", "7FFF 8000 0000 0000 0000"},
+             Case{'/', "C005 9000 0000 0000 0000", "0000 0000 0000 0000 0000", "FFFF 8000 0000 0000 0000"},
          }) {
         const E a = Soft(c.a), b = Soft(c.b);
-        const E r = c.operation == '+' ? a + b : c.operation == '-' ? a - b : c.operation == '*' ? a * b : a / b;
+        const E r = c.operation == '+'   ? a + b
+                    : c.operation == '-' ? a - b
+                    : c.operation == '*' ? a * b
+                                         : a / b;
         EXPECT_EQ(SoftBits(r), c.result) << c.a << ' ' << c.operation << ' ' << c.b;
     }
 }
@@ -94,9 +98,15 @@ TEST(SoftwareExtended, SignedZerosAndComparisons) {
     EXPECT_EQ(SoftBits(E(-3.0) * plus), "8000 0000 0000 0000 0000");
     EXPECT_TRUE(plus == minus);
     EXPECT_FALSE(minus < plus);
-    const E values[] = {-std::numeric_limits<E>::infinity(), std::numeric_limits<E>::lowest(), E(-1.0),
-                        -std::numeric_limits<E>::denorm_min(), plus, std::numeric_limits<E>::denorm_min(),
-                        std::numeric_limits<E>::min(), E(1.0), std::numeric_limits<E>::max(),
+    const E values[] = {-std::numeric_limits<E>::infinity(),
+                        std::numeric_limits<E>::lowest(),
+                        E(-1.0),
+                        -std::numeric_limits<E>::denorm_min(),
+                        plus,
+                        std::numeric_limits<E>::denorm_min(),
+                        std::numeric_limits<E>::min(),
+                        E(1.0),
+                        std::numeric_limits<E>::max(),
                         std::numeric_limits<E>::infinity()};
     for (std::size_t i = 0; i < std::size(values); ++i) {
         for (std::size_t j = 0; j < std::size(values); ++j) {
@@ -126,17 +136,17 @@ struct ToDoubleCase {
 
 TEST(SoftwareExtended, RoundsOnceToDoubleSubnormalsIncluded) {
     for (const ToDoubleCase& c : {
-        ToDoubleCase{"3FFF 8000 0000 0000 0400", 0x3FF0000000000000},
-        ToDoubleCase{"3FFF 8000 0000 0000 0C00", 0x3FF0000000000002},
-        ToDoubleCase{"3FFF 8000 0000 0000 0401", 0x3FF0000000000001},
-        ToDoubleCase{"3BCC 8000 0000 0000 0000", 0x0000000000000000},
-        ToDoubleCase{"3BCB 8000 0000 0000 0000", 0x0000000000000000},
-        ToDoubleCase{"3BCB 8000 0000 0000 0001", 0x0000000000000000},
-        ToDoubleCase{"3BCD C000 0000 0000 0000", 0x0000000000000002},
-        ToDoubleCase{"3C00 FFFF FFFF FFFF FFFF", 0x0010000000000000},
-        ToDoubleCase{"43FE FFFF FFFF FFFF FBFF", 0x7FEFFFFFFFFFFFFF},
-        ToDoubleCase{"43FE FFFF FFFF FFFF FC00", 0x7FF0000000000000},
-        ToDoubleCase{"0000 0000 0000 0000 0001", 0x0000000000000000},
+             ToDoubleCase{"3FFF 8000 0000 0000 0400", 0x3FF0000000000000},
+             ToDoubleCase{"3FFF 8000 0000 0000 0C00", 0x3FF0000000000002},
+             ToDoubleCase{"3FFF 8000 0000 0000 0401", 0x3FF0000000000001},
+             ToDoubleCase{"3BCC 8000 0000 0000 0000", 0x0000000000000000},
+             ToDoubleCase{"3BCB 8000 0000 0000 0000", 0x0000000000000000},
+             ToDoubleCase{"3BCB 8000 0000 0000 0001", 0x0000000000000000},
+             ToDoubleCase{"3BCD C000 0000 0000 0000", 0x0000000000000002},
+             ToDoubleCase{"3C00 FFFF FFFF FFFF FFFF", 0x0010000000000000},
+             ToDoubleCase{"43FE FFFF FFFF FFFF FBFF", 0x7FEFFFFFFFFFFFFF},
+             ToDoubleCase{"43FE FFFF FFFF FFFF FC00", 0x7FF0000000000000},
+             ToDoubleCase{"0000 0000 0000 0000 0001", 0x0000000000000000},
          }) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(Soft(c.value))), c.rounded) << c.value;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(-Soft(c.value))),
@@ -155,14 +165,16 @@ struct RoundCase {
 TEST(SoftwareExtended, IntegerRoundingAndTruncation) {
     constexpr std::int64_t kIndefinite = std::numeric_limits<std::int64_t>::min();
     for (const RoundCase& c : {
-        RoundCase{"403D FFFF FFFF FFFF FFFF", kIndefinite, 9223372036854775807, "403D FFFF FFFF FFFF FFFE"},
-        RoundCase{"403C FFFF FFFF FFFF FFFF", 4611686018427387904, 4611686018427387903, "403C FFFF FFFF FFFF FFFC"},
-        RoundCase{"C03E 8000 0000 0000 0000", kIndefinite, kIndefinite, "C03E 8000 0000 0000 0000"},
-        RoundCase{"3FFE 8000 0000 0000 0000", 0, 0, "0000 0000 0000 0000 0000"},
-        RoundCase{"3FFE 8000 0000 0000 0001", 1, 0, "0000 0000 0000 0000 0000"},
-        RoundCase{"BFFD FFFF FFFF FFFF FFFF", 0, 0, "8000 0000 0000 0000 0000"},
-        RoundCase{"4000 A000 0000 0000 0000", 2, 2, "4000 8000 0000 0000 0000"},
-        RoundCase{"403E 8000 0000 0000 0000", kIndefinite, 0, "403E 8000 0000 0000 0000"},
+             RoundCase{"403D FFFF FFFF FFFF FFFF", kIndefinite, 9223372036854775807,
+                       "403D FFFF FFFF FFFF FFFE"},
+             RoundCase{"403C FFFF FFFF FFFF FFFF", 4611686018427387904, 4611686018427387903,
+                       "403C FFFF FFFF FFFF FFFC"},
+             RoundCase{"C03E 8000 0000 0000 0000", kIndefinite, kIndefinite, "C03E 8000 0000 0000 0000"},
+             RoundCase{"3FFE 8000 0000 0000 0000", 0, 0, "0000 0000 0000 0000 0000"},
+             RoundCase{"3FFE 8000 0000 0000 0001", 1, 0, "0000 0000 0000 0000 0000"},
+             RoundCase{"BFFD FFFF FFFF FFFF FFFF", 0, 0, "8000 0000 0000 0000 0000"},
+             RoundCase{"4000 A000 0000 0000 0000", 2, 2, "4000 8000 0000 0000 0000"},
+             RoundCase{"403E 8000 0000 0000 0000", kIndefinite, 0, "403E 8000 0000 0000 0000"},
          }) {
         const E value = Soft(c.value);
         EXPECT_EQ(detail::RoundToInt64(value), c.rounded) << c.value;
@@ -185,7 +197,8 @@ TEST(WideArithmetic, PortablePathAgreesWithTheNativeOne) {
     EXPECT_EQ(top.low, 1u);
     std::uint64_t remainder = 0;
     // (2^64 - 2) * 2^64 / (2^64 - 1) = 2^64 - 1 - 1 / (2^64 - 1): quotient 2^64 - 2, remainder 2^64 - 2.
-    EXPECT_EQ(detail::DivideHighPortable(~std::uint64_t{0} - 1, ~std::uint64_t{0}, remainder), ~std::uint64_t{0} - 1);
+    EXPECT_EQ(detail::DivideHighPortable(~std::uint64_t{0} - 1, ~std::uint64_t{0}, remainder),
+              ~std::uint64_t{0} - 1);
     EXPECT_EQ(remainder, ~std::uint64_t{0} - 1);
     EXPECT_EQ(detail::DivideHighPortable(1, std::uint64_t{1} << 63, remainder), 2u);
     EXPECT_EQ(remainder, 0u);
@@ -195,7 +208,9 @@ TEST(WideArithmetic, PortablePathAgreesWithTheNativeOne) {
         const std::uint64_t a = random(), b = random() | (std::uint64_t{1} << 63);
         // Divisors close to a power of two and dividends just below the
         // divisor are where the digit estimates need their corrections.
-        const std::uint64_t divisor = k % 3 == 0 ? b | 0xFFFFFFFF : k % 3 == 1 ? b & ~std::uint64_t{0xFFFFFFFF} : b;
+        const std::uint64_t divisor = k % 3 == 0   ? b | 0xFFFFFFFF
+                                      : k % 3 == 1 ? b & ~std::uint64_t{0xFFFFFFFF}
+                                                   : b;
         const std::uint64_t high = k % 2 == 0 ? a % divisor : divisor - 1 - (a & 0xFFFF);
         const detail::Wide p = detail::MultiplyPortable(a, b), q = detail::Multiply(a, b);
         ASSERT_TRUE(p.high == q.high && p.low == q.low) << a << " * " << b;
@@ -206,7 +221,8 @@ TEST(WideArithmetic, PortablePathAgreesWithTheNativeOne) {
         // And the quotient checks out: q * d + r == high * 2^64, r < d.
         const detail::Wide back = detail::MultiplyPortable(q1, divisor);
         const std::uint64_t low = back.low + r1;
-        ASSERT_TRUE(r1 < divisor && low == 0 && back.high + (low < back.low ? 1 : 0) == high) << high << " / " << divisor;
+        ASSERT_TRUE(r1 < divisor && low == 0 && back.high + (low < back.low ? 1 : 0) == high)
+            << high << " / " << divisor;
     }
 }
 

@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{123456789012345.6, "123456789012346"},
                       TextCase{999999999999999.0, "999999999999999"}, TextCase{1e15, "1E15"},
                       TextCase{1.5e300, "1.5E300"}, TextCase{-1e-300, "-1E-300"}, TextCase{-0.5, "-0.5"},
-                      TextCase{0.0, "0"}, TextCase{-0.0, "0"}, TextCase{Extended(1.0) / 3.0, "0.333333333333333"},
+                      TextCase{0.0, "0"}, TextCase{-0.0, "0"},
+                      TextCase{Extended(1.0) / 3.0, "0.333333333333333"},
                       TextCase{Extended(2.0) / 3.0, "0.666666666666667"},
                       // Two roundings, to 18 digits and then at 15: a correctly rounded
                       // conversion would end both in 3.

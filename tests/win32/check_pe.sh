@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks angulos.exe without running it: the PE header, what it imports and
-# its resources.  The 32-bit build cannot run on this machine, so this is
-# what tells that it is a program Windows will start on its own.
+# its resources.  It needs no Wine, so it also speaks for the 32-bit build
+# on a machine whose kernel runs no 32-bit code, where the Wine runs are
+# skipped: it tells that the file is a program Windows will start on its own.
 #
 #   check_pe.sh ANGULOS.EXE OBJDUMP ICON.ICO PROCESSOR
 #
@@ -31,7 +32,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-header=$("$objdump" -f -p "$exe")
+header=$(TZ=UTC "$objdump" -f -p "$exe")
 case $processor in
   i686) check "machine i386, 32-bit PE" contains "$header" "file format pei-i386" ;;
   x86_64) check "machine x86-64, PE32+" contains "$header" "file format pei-x86-64" ;;
@@ -79,6 +80,15 @@ check "file version 1.0.0.0 in the fixed part" contains "$version_hex" "bd04effe
 check "FileVersion 1.0.0.0" matches "$version_hex" "$(utf16 FileVersion)0000(0000)?$(utf16 1.0.0.0)0000"
 check "ProductVersion 1.0.0.0" matches "$version_hex" "$(utf16 ProductVersion)0000(0000)?$(utf16 1.0.0.0)0000"
 check "ProductName angulos" matches "$version_hex" "$(utf16 ProductName)0000(0000)?$(utf16 angulos)0000"
+check "FileDescription in Portuguese" \
+  matches "$version_hex" "$(utf16 FileDescription)0000(0000)?$(utf16 'Conversor de ângulos')0000"
+check "LegalCopyright is the licence's copyright line" \
+  matches "$version_hex" "$(utf16 LegalCopyright)0000(0000)?$(utf16 'Copyright (c) 2026 the angulos authors')0000"
+manifest_version=$(sed -n 's/.*name="angulos" version="\([0-9.]*\)".*/\1/p' <<<"$manifest")
+check "manifest names version 1.0.0.0, found '$manifest_version'" test "$manifest_version" = 1.0.0.0
+
+# Built reproducibly: no link time stamp in the COFF header.
+check "no time stamp in the PE header" matches "$header" "^Time/Date[[:space:]]+(Thu Jan  1 00:00:00 1970|0+)$"
 
 echo "check_pe: $passed passed, $failed failed"
 ((failed == 0))

@@ -9,7 +9,8 @@
 
 int main(int argc, char** argv) {
     if (!angulos::SetUpFloatingPoint()) {
-        std::fprintf(stderr, "core_tests: the x87 precision control did not take 64 bits (control word 0x%04X)\n",
+        std::fprintf(stderr,
+                     "core_tests: the x87 precision control did not take 64 bits (control word 0x%04X)\n",
                      angulos::detail::X87ControlWord());
         return 1;
     }

@@ -1,17 +1,23 @@
 // window_test: drives angulos.exe from outside, as a user's tools would,
 // through window messages and keyboard input, and checks what its window
-// shows.  Run under Wine (tests/win32/wine-run.sh) or on Windows:
+// shows.  A GoogleTest suite; run under Wine (tests/win32/wine-run.sh) or on
+// Windows:
 //
-//   window_test.exe path\to\angulos.exe
+//   window_test.exe path\to\angulos.exe [GoogleTest options]
 //
 // Every wait is bounded; a check that fails says what it expected and what
-// it found, and the exit code is non-zero when any check failed.
+// it found.  Every test that runs the program first finds its window, so a
+// run in which the program never started cannot pass.
 
+#include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <oleacc.h>
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,17 +25,24 @@
 #include <vector>
 
 #include "angulos/conversion.hpp"
+#include "UConv.hpp"
+#include "accessible_names.hpp"
 #include "control_ids.hpp"
+#include "font_measurer.hpp"
 #include "shell/control_table.hpp"
-#include "shell/failure_text.hpp"
+#include "shell/failure_rule.hpp"
+#include "shell/layout_rule.hpp"
 #include "wide_text.hpp"
 
 namespace {
 
 namespace shell = angulos::shell;
+using angulos::Field;
 using angulos::FieldSet;
+using angulos::Row;
 using angulos::win32::FromWide;
 using angulos::win32::ToWide;
+using shell::ControlId;
 using namespace std::chrono_literals;
 
 // How long anything may take before the test calls it hung.  Wine starts a
@@ -38,28 +51,35 @@ using namespace std::chrono_literals;
 constexpr auto kPatience = 20s;
 constexpr UINT kMessageTimeoutMs = 10'000;
 
-int passed = 0;
-int failed = 0;
+// The program under test, from the command line.
+std::wstring& Executable() {
+    static std::wstring executable;
+    return executable;
+}
+
+// The resolution the screen is to report, from the command line (96 unless
+// given).
+int& ExpectedPixelsPerInch() {
+    static int pixelsPerInch = shell::kDesignPixelsPerInch;
+    return pixelsPerInch;
+}
 
 std::string Utf8(std::u16string_view text) { return angulos::ToUtf8(text); }
 
-void Check(bool ok, const std::string& what) {
-    if (ok) {
-        ++passed;
-    } else {
-        ++failed;
-        std::printf("FAILED: %s\n", what.c_str());
-    }
+// The layout that the shared rule gives on this screen, with the fonts
+// measured here as the program measures them.
+const shell::Layout& ExpectedLayout() {
+    static const shell::Layout layout = [] {
+        std::map<int, HFONT> fonts;
+        const shell::Layout result =
+            shell::LayOut(angulos::win32::ScreenPixelsPerInch(), angulos::win32::GdiFontMeasurer(fonts));
+        for (const auto& [height, font] : fonts) DeleteObject(font);
+        return result;
+    }();
+    return layout;
 }
 
-void CheckText(std::u16string_view found, std::u16string_view expected, const std::string& what) {
-    Check(found == expected, what + ": expected \"" + Utf8(expected) + "\", found \"" + Utf8(found) + "\"");
-}
-
-void CheckNumber(long long found, long long expected, const std::string& what) {
-    Check(found == expected,
-          what + ": expected " + std::to_string(expected) + ", found " + std::to_string(found));
-}
+bool AtDesignResolution() { return angulos::win32::ScreenPixelsPerInch() == shell::kDesignPixelsPerInch; }
 
 // Polls `condition` until it holds or kPatience has passed.
 bool WaitUntil(const std::function<bool()>& condition) {
@@ -114,14 +134,20 @@ std::string Show(const shell::Rect& r) {
            " x " + std::to_string(r.height) + ")";
 }
 
-std::size_t IndexOf(std::string_view name) {
-    const auto controls = shell::Controls();
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (controls[i].name == name) return i;
+BOOL CALLBACK FindVisibleBox(HWND window, LPARAM found) {
+    if (IsWindowVisible(window) && ClassName(window) == u"#32770") {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
     }
-    std::printf("FAILED: no control %.*s in the design\n", static_cast<int>(name.size()), name.data());
-    std::exit(1);
+    return TRUE;
 }
+
+BOOL CALLBACK CollectChild(HWND child, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+    return TRUE;
+}
+
+std::string NameOf(ControlId id) { return std::string(shell::Design(id).name); }
 
 // One run of angulos.exe.
 class Program {
@@ -133,7 +159,8 @@ public:
         std::wstring commandLine = L"\"" + executable + L"\"";
         if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                             nullptr, &startup, &process_)) {
-            std::printf("FAILED: %ls cannot be started (error %lu)\n", executable.c_str(), GetLastError());
+            ADD_FAILURE() << Utf8(FromWide(executable)) << " cannot be started (error " << GetLastError()
+                          << ")";
             return;
         }
         WaitForInputIdle(process_.hProcess, static_cast<DWORD>(std::chrono::milliseconds(kPatience).count()));
@@ -144,7 +171,7 @@ public:
             if (window != nullptr) GetWindowThreadProcessId(window, &owner);
             return window != nullptr && owner == process_.dwProcessId && IsWindowVisible(window);
         });
-        Check(window != nullptr, "the window \"" + Utf8(shell::kCaption) + "\" appears");
+        EXPECT_TRUE(window != nullptr) << "the window \"" + Utf8(shell::kCaption) + "\" appears";
     }
 
     ~Program() {
@@ -163,9 +190,8 @@ public:
     bool Started() const { return window != nullptr; }
     DWORD ThreadId() const { return process_.dwThreadId; }
 
-    HWND Control(std::string_view name) const {
-        return GetDlgItem(window, angulos::win32::ControlId(IndexOf(name)));
-    }
+    HWND Control(ControlId id) const { return GetDlgItem(window, angulos::win32::ChildId(id)); }
+    HWND Control(Field field) const { return Control(shell::ControlOf(field)); }
 
     HWND Focus() const {
         GUITHREADINFO info{};
@@ -176,31 +202,25 @@ public:
     std::string FocusName() const {
         const HWND focus = Focus();
         for (const shell::Control& control : shell::Controls()) {
-            if (Control(control.name) == focus) return std::string(control.name);
+            if (Control(control.id) == focus) return std::string(control.name);
         }
         return focus == nullptr ? "nothing" : "a window that is no control (" + Utf8(ClassName(focus)) + ")";
     }
 
     FieldSet Fields() const {
-        return {TextOf(Control("grausGD")),    TextOf(Control("graus")),  TextOf(Control("minutos")),
-                TextOf(Control("segundos")),   TextOf(Control("graus2")), TextOf(Control("minutos2")),
-                TextOf(Control("gm_decimais"))};
+        FieldSet fields;
+        for (const Field field : angulos::kFields) angulos::Text(fields, field) = TextOf(Control(field));
+        return fields;
     }
 
     void SetFields(const FieldSet& fields) const {
-        SetTextOf(Control("grausGD"), fields.grausGD);
-        SetTextOf(Control("graus"), fields.graus);
-        SetTextOf(Control("minutos"), fields.minutos);
-        SetTextOf(Control("segundos"), fields.segundos);
-        SetTextOf(Control("graus2"), fields.graus2);
-        SetTextOf(Control("minutos2"), fields.minutos2);
-        SetTextOf(Control("gm_decimais"), fields.gm_decimais);
+        for (const Field field : angulos::kFields) SetTextOf(Control(field), angulos::Text(fields, field));
     }
 
     // A click that is expected to succeed: BM_CLICK returns once the
     // button's handler has run.  A box opened by a failure would keep it
     // from returning; the timeout turns that into a failed check.
-    bool Click(std::string_view button) const {
+    bool Click(ControlId button) const {
         DWORD_PTR result = 0;
         return SendMessageTimeoutW(Control(button), BM_CLICK, 0, 0, SMTO_NORMAL, kMessageTimeoutMs,
                                    &result) != 0;
@@ -208,23 +228,14 @@ public:
 
     // A click that opens a box: posted, since the box's own loop keeps the
     // click from returning until the box is dismissed.
-    void PostClick(std::string_view button) const { PostMessageW(Control(button), BM_CLICK, 0, 0); }
+    void PostClick(ControlId button) const { PostMessageW(Control(button), BM_CLICK, 0, 0); }
 
     // The program's message box, once it is shown.
     HWND WaitForBox() const {
         HWND box = nullptr;
         WaitUntil([&] {
             box = nullptr;
-            EnumThreadWindows(
-                ThreadId(),
-                [](HWND window, LPARAM found) -> BOOL {
-                    if (IsWindowVisible(window) && ClassName(window) == u"#32770") {
-                        *reinterpret_cast<HWND*>(found) = window;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&box));
+            EnumThreadWindows(ThreadId(), &FindVisibleBox, reinterpret_cast<LPARAM>(&box));
             return box != nullptr;
         });
         return box;
@@ -252,8 +263,10 @@ private:
 
 void CheckEnds(const Program& program, const std::string& how) {
     const std::optional<DWORD> code = program.ExitCode();
-    Check(code.has_value(), how + ": the program ends");
-    if (code) CheckNumber(*code, 0, how + ": exit code");
+    EXPECT_TRUE(code.has_value()) << how + ": the program ends";
+    if (code) {
+        EXPECT_EQ(*code, 0u) << how + ": exit code";
+    }
 }
 
 // What the box shows, and that it is the program's modal error box.
@@ -264,13 +277,7 @@ struct Box {
 
 std::vector<HWND> Children(HWND parent) {
     std::vector<HWND> children;
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM list) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&children));
+    EnumChildWindows(parent, &CollectChild, reinterpret_cast<LPARAM>(&children));
     return children;
 }
 
@@ -278,13 +285,14 @@ std::vector<HWND> Children(HWND parent) {
 // button), dismisses it and waits until it is gone.
 std::optional<Box> ReadAndDismissBox(const Program& program, const std::string& what) {
     const HWND box = program.WaitForBox();
-    Check(box != nullptr, what + ": a message box appears");
+    EXPECT_TRUE(box != nullptr) << what + ": a message box appears";
     if (box == nullptr) return std::nullopt;
 
     Box shown{TextOf(box), TextOf(GetDlgItem(box, 0xFFFF))};
-    Check(GetWindow(box, GW_OWNER) == program.window, what + ": the box is owned by the converter window");
-    Check(!IsWindowEnabled(program.window),
-          what + ": the converter window is disabled while the box is open");
+    EXPECT_TRUE(GetWindow(box, GW_OWNER) == program.window)
+        << what + ": the box is owned by the converter window";
+    EXPECT_TRUE(!IsWindowEnabled(program.window))
+        << what + ": the converter window is disabled while the box is open";
 
     int buttons = 0;
     int icons = 0;
@@ -299,32 +307,32 @@ std::optional<Box> ReadAndDismissBox(const Program& program, const std::string& 
         }
         if (kind == u"Static" && (style & SS_TYPEMASK) == SS_ICON) ++icons;
     }
-    CheckNumber(buttons, 1, what + ": buttons in the box");
-    Check(ok != nullptr && GetDlgCtrlID(ok) == IDOK, what + ": the box's button is OK");
-    CheckNumber(icons, 1, what + ": icons in the box");
+    EXPECT_EQ(buttons, 1) << what + ": buttons in the box";
+    EXPECT_TRUE(ok != nullptr && GetDlgCtrlID(ok) == IDOK) << what + ": the box's button is OK";
+    EXPECT_EQ(icons, 1) << what + ": icons in the box";
 
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
-    Check(WaitUntil([&] { return !IsWindow(box); }), what + ": OK dismisses the box");
-    Check(WaitUntil([&] { return IsWindowEnabled(program.window) != FALSE; }),
-          what + ": the converter window is enabled again");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << what + ": OK dismisses the box";
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.window) != FALSE; }))
+        << what + ": the converter window is enabled again";
     return shown;
 }
 
 // A conversion that fails: the box's caption and text, the fields it
 // leaves, and the focus back on the clicked button.
-void CheckFailure(const Program& program, std::string_view button, const FieldSet& before,
+void CheckFailure(const Program& program, ControlId button, const FieldSet& before,
                   std::u16string_view expectedText, const FieldSet& expectedAfter, const std::string& what) {
     const std::u16string_view expectedCaption = program.title;
     program.SetFields(before);
     program.PostClick(button);
     const std::optional<Box> box = ReadAndDismissBox(program, what);
     if (!box) return;
-    CheckText(box->caption, expectedCaption, what + ": box caption");
-    CheckText(box->text, expectedText, what + ": box text");
-    Check(program.Fields() == expectedAfter,
-          what + ": the fields after the failure are as the conversion left them");
-    Check(WaitUntil([&] { return program.Focus() == program.Control(button); }),
-          what + ": the focus is back on " + std::string(button) + ", found on " + program.FocusName());
+    EXPECT_EQ(Utf8(box->caption), Utf8(expectedCaption)) << what + ": box caption";
+    EXPECT_EQ(Utf8(box->text), Utf8(expectedText)) << what + ": box text";
+    EXPECT_TRUE(program.Fields() == expectedAfter)
+        << what + ": the fields after the failure are as the conversion left them";
+    EXPECT_TRUE(WaitUntil([&] { return program.Focus() == program.Control(button); }))
+        << what + ": the focus is back on " + NameOf(button) + ", found on " + program.FocusName();
 }
 
 // The fields that `conversion` leaves, computed here by the same core, so
@@ -347,18 +355,23 @@ std::u16string FailureOf(void (&conversion)(FieldSet&), FieldSet fields) {
 }
 
 void CheckWindowFrame(const Program& program) {
-    CheckText(ClassName(program.window), u"TConverter", "window class");
+    EXPECT_EQ(Utf8(ClassName(program.window)), Utf8(u"TConverter")) << "window class";
     const LONG style = GetWindowLongW(program.window, GWL_STYLE);
-    Check((style & WS_CAPTION) == WS_CAPTION, "the window has a caption");
-    Check((style & WS_SYSMENU) != 0, "the window has a system menu");
-    Check((style & WS_MINIMIZEBOX) != 0, "the window has a minimise box");
-    Check((style & WS_MAXIMIZEBOX) == 0, "the window has no maximise box");
-    Check((style & WS_THICKFRAME) == 0, "the window has no sizing border");
+    EXPECT_TRUE((style & WS_CAPTION) == WS_CAPTION) << "the window has a caption";
+    EXPECT_TRUE((style & WS_SYSMENU) != 0) << "the window has a system menu";
+    EXPECT_TRUE((style & WS_MINIMIZEBOX) != 0) << "the window has a minimise box";
+    EXPECT_TRUE((style & WS_MAXIMIZEBOX) == 0) << "the window has no maximise box";
+    EXPECT_TRUE((style & WS_THICKFRAME) == 0) << "the window has no sizing border";
 
     RECT client{};
     GetClientRect(program.window, &client);
-    CheckNumber(client.right, shell::kDesignClientWidth, "client width at 96 pixels per inch");
-    CheckNumber(client.bottom, shell::kDesignClientHeight, "client height at 96 pixels per inch");
+    const shell::Size expected = ExpectedLayout().client;
+    EXPECT_EQ(client.right, expected.width) << "client width";
+    EXPECT_EQ(client.bottom, expected.height) << "client height";
+    if (AtDesignResolution()) {
+        EXPECT_EQ(client.right, shell::kDesignClientWidth) << "client width at 96 pixels per inch";
+        EXPECT_EQ(client.bottom, shell::kDesignClientHeight) << "client height at 96 pixels per inch";
+    }
 
     // Centred on the rectangle that bounds all screens, each half divided
     // on its own.
@@ -368,128 +381,141 @@ void CheckWindowFrame(const Program& program) {
     const int height = outer.bottom - outer.top;
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    CheckNumber(outer.left, std::max(left, GetSystemMetrics(SM_CXVIRTUALSCREEN) / 2 + left - width / 2),
-                "window left");
-    CheckNumber(outer.top, std::max(top, GetSystemMetrics(SM_CYVIRTUALSCREEN) / 2 + top - height / 2),
-                "window top");
+    EXPECT_EQ(outer.left, std::max(left, GetSystemMetrics(SM_CXVIRTUALSCREEN) / 2 + left - width / 2))
+        << "window left";
+    EXPECT_EQ(outer.top, std::max(top, GetSystemMetrics(SM_CYVIRTUALSCREEN) / 2 + top - height / 2))
+        << "window top";
 }
 
 void CheckControls(const Program& program) {
     std::size_t children = Children(program.window).size();
-    CheckNumber(static_cast<long long>(children), 22, "controls in the window");
+    EXPECT_EQ(static_cast<long long>(children), 22) << "controls in the window";
 
     for (const shell::Control& control : shell::Controls()) {
         const std::string name(control.name);
-        const HWND child = program.Control(control.name);
-        Check(child != nullptr, name + " exists");
+        const HWND child = program.Control(control.id);
+        EXPECT_TRUE(child != nullptr) << name + " exists";
         if (child == nullptr) continue;
         const shell::Rect rect = ClientRectOf(child);
         const LONG style = GetWindowLongW(child, GWL_STYLE);
         const LONG exStyle = GetWindowLongW(child, GWL_EXSTYLE);
-        CheckText(TextOf(child), control.text, name + " text");
+        EXPECT_EQ(Utf8(TextOf(child)), Utf8(control.text)) << name + " text";
+        // Where the shared layout rule puts it on this screen.
+        EXPECT_TRUE(rect == ExpectedLayout().rects[control.id])
+            << name + " at " + Show(ExpectedLayout().rects[control.id]) + ", found " + Show(rect);
+        // At 96 pixels per inch, where the design puts it: the labels only
+        // where they start, their size being that of their text.
+        const bool design = AtDesignResolution();
         switch (control.kind) {
             case shell::ControlKind::Label:
-                CheckText(ClassName(child), u"Static", name + " class");
-                Check(rect.left == control.rect.left && rect.top == control.rect.top,
-                      name + " stands at " + Show(control.rect) + ", found " + Show(rect));
+                EXPECT_EQ(Utf8(ClassName(child)), Utf8(u"Static")) << name + " class";
+                EXPECT_TRUE(!design || (rect.left == control.rect.left && rect.top == control.rect.top))
+                    << name + " stands at " + Show(control.rect) + ", found " + Show(rect);
                 if (control.sizing == shell::Sizing::CentredText) {
-                    Check(rect == control.rect,
-                          name + " spans " + Show(control.rect) + ", found " + Show(rect));
-                    CheckNumber(style & SS_TYPEMASK, SS_CENTER, name + " centres its text");
+                    EXPECT_TRUE(!design || rect == control.rect)
+                        << name + " spans " + Show(control.rect) + ", found " + Show(rect);
+                    EXPECT_EQ(style & SS_TYPEMASK, SS_CENTER) << name + " centres its text";
                 }
-                Check((style & WS_TABSTOP) == 0, name + " takes no focus");
+                EXPECT_TRUE((style & WS_TABSTOP) == 0) << name + " takes no focus";
                 break;
             case shell::ControlKind::Edit:
-                CheckText(ClassName(child), u"Edit", name + " class");
-                Check(rect == control.rect, name + " at " + Show(control.rect) + ", found " + Show(rect));
-                Check((exStyle & WS_EX_CLIENTEDGE) != 0, name + " has a sunken border");
-                Check((style & ES_AUTOHSCROLL) != 0 && (style & ES_MULTILINE) == 0,
-                      name + " is one scrolling line");
+                EXPECT_EQ(Utf8(ClassName(child)), Utf8(u"Edit")) << name + " class";
+                EXPECT_TRUE(!design || rect == control.rect)
+                    << name + " at " + Show(control.rect) + ", found " + Show(rect);
+                EXPECT_TRUE((exStyle & WS_EX_CLIENTEDGE) != 0) << name + " has a sunken border";
+                EXPECT_TRUE((style & ES_AUTOHSCROLL) != 0 && (style & ES_MULTILINE) == 0)
+                    << name + " is one scrolling line";
                 break;
             case shell::ControlKind::Button:
-                CheckText(ClassName(child), u"Button", name + " class");
-                Check(rect == control.rect, name + " at " + Show(control.rect) + ", found " + Show(rect));
+                EXPECT_EQ(Utf8(ClassName(child)), Utf8(u"Button")) << name + " class";
+                EXPECT_TRUE(!design || rect == control.rect)
+                    << name + " at " + Show(control.rect) + ", found " + Show(rect);
                 break;
         }
     }
 
     // The dialog manager's idea of the tab order, all the way round.
-    const auto order = shell::TabOrder();
+    const auto& order = shell::kTabOrder;
     for (std::size_t i = 0; i < order.size(); ++i) {
-        const std::string_view next = order[(i + 1) % order.size()];
-        Check(GetNextDlgTabItem(program.window, program.Control(order[i]), FALSE) == program.Control(next),
-              "Tab from " + std::string(order[i]) + " goes to " + std::string(next));
+        const ControlId next = order[(i + 1) % order.size()];
+        EXPECT_TRUE(GetNextDlgTabItem(program.window, program.Control(order[i]), FALSE) ==
+                    program.Control(next))
+            << "Tab from " + NameOf(order[i]) + " goes to " + NameOf(next);
     }
 }
 
 void CheckStartState(const Program& program) {
-    Check(program.Fields() == angulos::InitialFieldSet(), "the fields start with the initial texts");
-    Check(WaitUntil([&] { return program.Focus() == program.Control("grausGD"); }),
-          "the focus starts in grausGD, found on " + program.FocusName());
+    EXPECT_TRUE(program.Fields() == angulos::InitialFieldSet()) << "the fields start with the initial texts";
+    EXPECT_TRUE(WaitUntil([&] { return program.Focus() == program.Control(ControlId::grausGD); }))
+        << "the focus starts in grausGD, found on " + program.FocusName();
     DWORD_PTR selection = 0;
-    SendMessageTimeoutW(program.Control("grausGD"), EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs,
-                        &selection);
-    CheckNumber(LOWORD(selection), 0, "grausGD selection start");
-    CheckNumber(HIWORD(selection), 9, "grausGD selection end (all of \"38.719800\")");
+    SendMessageTimeoutW(program.Control(ControlId::grausGD), EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG,
+                        kMessageTimeoutMs, &selection);
+    EXPECT_EQ(LOWORD(selection), 0) << "grausGD selection start";
+    EXPECT_EQ(HIWORD(selection), 9) << "grausGD selection end (all of \"38.719800\")";
 }
 
 void CheckConversions(const Program& program) {
     // The first conversion of the initial texts, as the design describes it.
-    Check(program.Click("Button1"), "Button1 returns without a box");
+    EXPECT_TRUE(program.Click(ControlId::Button1)) << "Button1 returns without a box";
     FieldSet expected{u"38.719800", u"38", u"43", u"11.279", u"38", u"43", u"187.999"};
-    Check(program.Fields() == expected, "Button1 on the initial texts writes 38 43 11.279 and 38 43 187.999");
+    EXPECT_TRUE(program.Fields() == expected)
+        << "Button1 on the initial texts writes 38 43 11.279 and 38 43 187.999";
 
     // The other two rows, against the core itself.
     const FieldSet dms{u"0", u"-12", u"59", u"59.9999", u"0", u"0", u"0"};
     program.SetFields(dms);
-    Check(program.Click("Button2"), "Button2 returns without a box");
-    Check(program.Fields() == Converted(angulos::ConvertDegreesMinutesSeconds, dms),
-          "Button2 writes what the conversion writes");
+    EXPECT_TRUE(program.Click(ControlId::Button2)) << "Button2 returns without a box";
+    EXPECT_TRUE(program.Fields() == Converted(angulos::ConvertDegreesMinutesSeconds, dms))
+        << "Button2 writes what the conversion writes";
 
     const FieldSet dm{u"0", u"0", u"0", u"0", u"179", u"7", u"999,5"};
     program.SetFields(dm);
-    Check(program.Click("Button4"), "Button4 returns without a box");
-    Check(program.Fields() == Converted(angulos::ConvertDecimalMinutes, dm),
-          "Button4 writes what the conversion writes");
+    EXPECT_TRUE(program.Click(ControlId::Button4)) << "Button4 returns without a box";
+    EXPECT_TRUE(program.Fields() == Converted(angulos::ConvertDecimalMinutes, dm))
+        << "Button4 writes what the conversion writes";
 }
 
 void CheckFailures(const Program& program) {
     const FieldSet initial = angulos::InitialFieldSet();
     FieldSet abc = initial;
     abc.grausGD = u"abc";
-    CheckFailure(program, "Button1", abc, u"'abc' is not a valid floating point value.", abc, "grausGD abc");
+    CheckFailure(program, ControlId::Button1, abc, u"'abc' is not a valid floating point value.", abc,
+                 "grausGD abc");
 
     FieldSet commas = initial;
     commas.grausGD = u"38,7,1";
-    CheckFailure(program, "Button1", commas, u"'38.7.1' is not a valid floating point value.", commas,
-                 "grausGD 38,7,1");
+    CheckFailure(program, ControlId::Button1, commas, u"'38.7.1' is not a valid floating point value.",
+                 commas, "grausGD 38,7,1");
 
     FieldSet huge = initial;
     huge.grausGD = u"1e309";
-    CheckFailure(program, "Button1", huge, u"Floating point overflow.", huge, "grausGD 1e309");
+    CheckFailure(program, ControlId::Button1, huge, u"Floating point overflow.", huge, "grausGD 1e309");
 
     // Part-way: the decimal degrees and the first two fields of the last
     // row are written before the seconds fail.
     FieldSet seconds = initial;
     seconds.segundos = u"1e18";
     const FieldSet partial = Converted(angulos::ConvertDegreesMinutesSeconds, seconds);
-    Check(partial.grausGD != seconds.grausGD && partial.gm_decimais == seconds.gm_decimais,
-          "segundos 1e18 fails part-way in the core");
-    CheckFailure(program, "Button2", seconds, u"Invalid floating point operation.", partial, "segundos 1e18");
+    EXPECT_TRUE(partial.grausGD != seconds.grausGD && partial.gm_decimais == seconds.gm_decimais)
+        << "segundos 1e18 fails part-way in the core";
+    CheckFailure(program, ControlId::Button2, seconds, u"Invalid floating point operation.", partial,
+                 "segundos 1e18");
 
     // A text of thousands of characters is shown elided, not as a box wider
     // than the screen.
     FieldSet longText = initial;
     longText.grausGD = std::u16string(5000, u'7') + u"x";
     const std::u16string elided = shell::FailureBoxText(FailureOf(angulos::ConvertDecimalDegrees, longText));
-    Check(elided.size() < 200 && elided.find(shell::kEllipsis) != std::u16string::npos,
-          "the long text's message is elided");
-    CheckFailure(program, "Button1", longText, elided, longText, "grausGD of 5001 characters");
+    EXPECT_TRUE(elided.size() < 200 && elided.find(shell::kEllipsis) != std::u16string::npos)
+        << "the long text's message is elided";
+    CheckFailure(program, ControlId::Button1, longText, elided, longText, "grausGD of 5001 characters");
 
     // And the next conversion works as ever.
     program.SetFields(initial);
-    Check(program.Click("Button1"), "Button1 after the failures returns without a box");
-    CheckText(TextOf(program.Control("segundos")), u"11.279", "segundos after the failures");
+    EXPECT_TRUE(program.Click(ControlId::Button1)) << "Button1 after the failures returns without a box";
+    EXPECT_EQ(Utf8(TextOf(program.Control(ControlId::segundos))), Utf8(u"11.279"))
+        << "segundos after the failures";
 }
 
 // Keyboard input as a user types it; the window has to be the foreground
@@ -510,85 +536,88 @@ void Press(WORD key, bool shift = false) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-bool FocusBecomes(const Program& program, std::string_view name) {
-    return WaitUntil([&] { return program.Focus() == program.Control(name); });
+bool FocusBecomes(const Program& program, ControlId id) {
+    return WaitUntil([&] { return program.Focus() == program.Control(id); });
 }
 
 void CheckKeyboard(const Program& program) {
     SetForegroundWindow(program.window);
-    Check(WaitUntil([&] { return GetForegroundWindow() == program.window; }),
-          "the window comes to the foreground");
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == program.window; }))
+        << "the window comes to the foreground";
     program.SetFields(angulos::InitialFieldSet());
 
     // Tab all the way round, and each field entered from the keyboard has
     // its text selected.
-    SendMessageTimeoutW(program.window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(program.Control("grausGD")),
-                        TRUE, SMTO_ABORTIFHUNG, kMessageTimeoutMs, nullptr);
-    Check(FocusBecomes(program, "grausGD"), "the focus is put in grausGD, found on " + program.FocusName());
-    const auto order = shell::TabOrder();
+    SendMessageTimeoutW(program.window, WM_NEXTDLGCTL,
+                        reinterpret_cast<WPARAM>(program.Control(ControlId::grausGD)), TRUE, SMTO_ABORTIFHUNG,
+                        kMessageTimeoutMs, nullptr);
+    EXPECT_TRUE(FocusBecomes(program, ControlId::grausGD))
+        << "the focus is put in grausGD, found on " + program.FocusName();
+    const auto& order = shell::kTabOrder;
     for (std::size_t i = 1; i <= order.size(); ++i) {
-        const std::string_view next = order[i % order.size()];
+        const ControlId next = order[i % order.size()];
         Press(VK_TAB);
-        Check(FocusBecomes(program, next),
-              "Tab goes to " + std::string(next) + ", found on " + program.FocusName());
+        EXPECT_TRUE(FocusBecomes(program, next))
+            << "Tab goes to " + NameOf(next) + ", found on " + program.FocusName();
     }
     Press(VK_TAB, true);
-    Check(FocusBecomes(program, "Button4"),
-          "Shift+Tab from grausGD goes to Button4, found on " + program.FocusName());
+    EXPECT_TRUE(FocusBecomes(program, ControlId::Button4))
+        << "Shift+Tab from grausGD goes to Button4, found on " + program.FocusName();
     Press(VK_TAB);
     Press(VK_TAB);
-    Check(FocusBecomes(program, "graus"),
-          "Tab twice from Button4 goes to graus, found on " + program.FocusName());
+    EXPECT_TRUE(FocusBecomes(program, ControlId::graus))
+        << "Tab twice from Button4 goes to graus, found on " + program.FocusName();
     DWORD_PTR selection = 0;
-    SendMessageTimeoutW(program.Control("graus"), EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs,
-                        &selection);
-    Check(LOWORD(selection) == 0 && HIWORD(selection) == 2,
-          "graus entered by Tab has its whole text selected");
+    SendMessageTimeoutW(program.Control(ControlId::graus), EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG,
+                        kMessageTimeoutMs, &selection);
+    EXPECT_TRUE(LOWORD(selection) == 0 && HIWORD(selection) == 2)
+        << "graus entered by Tab has its whole text selected";
 
     // In an edit field an arrow key moves the caret, not the focus: the Tab
     // after it, handled in turn, goes on from graus.
     Press(VK_DOWN);
     Press(VK_TAB);
-    Check(FocusBecomes(program, "minutos"),
-          "Down in graus, then Tab, goes to minutos, found on " + program.FocusName());
+    EXPECT_TRUE(FocusBecomes(program, ControlId::minutos))
+        << "Down in graus, then Tab, goes to minutos, found on " + program.FocusName();
 
     // While a button has the focus the arrow keys move it along the tab
     // order, out of the buttons too.
     Press(VK_TAB);
     Press(VK_TAB);
-    Check(FocusBecomes(program, "Button1"),
-          "Tab twice from minutos goes to Button1, found on " + program.FocusName());
+    EXPECT_TRUE(FocusBecomes(program, ControlId::Button1))
+        << "Tab twice from minutos goes to Button1, found on " + program.FocusName();
     const struct {
         WORD key;
-        std::string_view to;
-    } arrows[] = {{VK_DOWN, "Button2"}, {VK_RIGHT, "Button3"}, {VK_RIGHT, "graus2"}};
+        ControlId to;
+    } arrows[] = {
+        {VK_DOWN, ControlId::Button2}, {VK_RIGHT, ControlId::Button3}, {VK_RIGHT, ControlId::graus2}};
     for (const auto& arrow : arrows) {
         Press(arrow.key);
-        Check(FocusBecomes(program, arrow.to),
-              "an arrow key goes to " + std::string(arrow.to) + ", found on " + program.FocusName());
+        EXPECT_TRUE(FocusBecomes(program, arrow.to))
+            << "an arrow key goes to " + NameOf(arrow.to) + ", found on " + program.FocusName();
     }
     // Past the last button the arrow wraps round to the first field, as
     // Tab does, and never lands on a label.
     for (int i = 0; i < 3; ++i) Press(VK_TAB);
-    Check(FocusBecomes(program, "Button4"),
-          "Tab thrice from graus2 goes to Button4, found on " + program.FocusName());
+    EXPECT_TRUE(FocusBecomes(program, ControlId::Button4))
+        << "Tab thrice from graus2 goes to Button4, found on " + program.FocusName();
     Press(VK_DOWN);
-    Check(FocusBecomes(program, "grausGD"),
-          "Down from Button4 goes to grausGD, found on " + program.FocusName());
+    EXPECT_TRUE(FocusBecomes(program, ControlId::grausGD))
+        << "Down from Button4 goes to grausGD, found on " + program.FocusName();
     Press(VK_TAB, true);
     Press(VK_RIGHT);
-    Check(FocusBecomes(program, "grausGD"),
-          "Right from Button4 goes to grausGD, found on " + program.FocusName());
+    EXPECT_TRUE(FocusBecomes(program, ControlId::grausGD))
+        << "Right from Button4 goes to grausGD, found on " + program.FocusName();
     for (int i = 0; i < 6; ++i) Press(VK_TAB);
-    Check(FocusBecomes(program, "Button3"),
-          "Tab six times from grausGD goes to Button3, found on " + program.FocusName());
+    EXPECT_TRUE(FocusBecomes(program, ControlId::Button3))
+        << "Tab six times from grausGD goes to Button3, found on " + program.FocusName();
     Press(VK_UP);
-    Check(FocusBecomes(program, "Button2"),
-          "Up from Button3 goes to Button2, found on " + program.FocusName());
+    EXPECT_TRUE(FocusBecomes(program, ControlId::Button2))
+        << "Up from Button3 goes to Button2, found on " + program.FocusName();
     Press(VK_LEFT);
     Press(VK_LEFT);
-    Check(FocusBecomes(program, "segundos"),
-          "Left twice from Button2 goes to segundos, found on " + program.FocusName());
+    EXPECT_TRUE(FocusBecomes(program, ControlId::segundos))
+        << "Left twice from Button2 goes to segundos, found on " + program.FocusName();
 
     // Enter in an edit field and Esc anywhere do nothing; Enter and Space
     // on a button click it.
@@ -597,31 +626,34 @@ void CheckKeyboard(const Program& program) {
     Press(VK_RETURN);
     Press(VK_ESCAPE);
     Press(VK_TAB);
-    Check(FocusBecomes(program, "Button1"),
-          "Enter and Esc in segundos, then Tab, go to Button1, found on " + program.FocusName());
-    Check(program.Fields() == before, "Enter and Esc in an edit field change no field");
+    EXPECT_TRUE(FocusBecomes(program, ControlId::Button1))
+        << "Enter and Esc in segundos, then Tab, go to Button1, found on " + program.FocusName();
+    EXPECT_TRUE(program.Fields() == before) << "Enter and Esc in an edit field change no field";
     Press(VK_ESCAPE);
     Press(VK_RETURN);
     const FieldSet byEnter = Converted(angulos::ConvertDecimalDegrees, before);
-    Check(WaitUntil([&] { return program.Fields() == byEnter; }), "Enter on Button1 runs its conversion");
+    EXPECT_TRUE(WaitUntil([&] { return program.Fields() == byEnter; }))
+        << "Enter on Button1 runs its conversion";
     Press(VK_DOWN);
-    Check(FocusBecomes(program, "Button2"),
-          "Down from Button1 goes to Button2, found on " + program.FocusName());
+    EXPECT_TRUE(FocusBecomes(program, ControlId::Button2))
+        << "Down from Button1 goes to Button2, found on " + program.FocusName();
     Press(VK_SPACE);
     const FieldSet bySpace = Converted(angulos::ConvertDegreesMinutesSeconds, byEnter);
-    Check(WaitUntil([&] { return program.Fields() == bySpace; }), "Space on Button2 runs its conversion");
+    EXPECT_TRUE(WaitUntil([&] { return program.Fields() == bySpace; }))
+        << "Space on Button2 runs its conversion";
 
     // A failure from the keyboard comes to the same box, and the focus
     // goes back to the button.
-    SetTextOf(program.Control("segundos"), u"x");
+    SetTextOf(program.Control(ControlId::segundos), u"x");
     Press(VK_RETURN);
     if (const std::optional<Box> box = ReadAndDismissBox(program, "Enter on Button2 with segundos x")) {
-        CheckText(box->text, u"'x' is not a valid floating point value.",
-                  "Enter on Button2 with segundos x: text");
+        EXPECT_EQ(Utf8(box->text), Utf8(u"'x' is not a valid floating point value."))
+            << "Enter on Button2 with segundos x: text";
     }
-    Check(FocusBecomes(program, "Button2"),
-          "the focus is back on Button2 after the box, found on " + program.FocusName());
-    Check(GetForegroundWindow() == program.window, "the converter window is active again after the box");
+    EXPECT_TRUE(FocusBecomes(program, ControlId::Button2))
+        << "the focus is back on Button2 after the box, found on " + program.FocusName();
+    EXPECT_TRUE(GetForegroundWindow() == program.window)
+        << "the converter window is active again after the box";
 }
 
 std::u16string VersionString(const std::vector<BYTE>& record, const wchar_t* name) {
@@ -641,11 +673,11 @@ std::u16string VersionString(const std::vector<BYTE>& record, const wchar_t* nam
 void CheckVersionRecord(const std::wstring& executable) {
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(executable.c_str(), &ignored);
-    Check(size > 0, "the executable has a version record");
+    EXPECT_TRUE(size > 0) << "the executable has a version record";
     if (size == 0) return;
     std::vector<BYTE> record(size);
-    Check(GetFileVersionInfoW(executable.c_str(), 0, size, record.data()) != 0,
-          "the version record can be read");
+    EXPECT_TRUE(GetFileVersionInfoW(executable.c_str(), 0, size, record.data()) != 0)
+        << "the version record can be read";
 
     struct Translation {
         WORD language;
@@ -655,37 +687,37 @@ void CheckVersionRecord(const std::wstring& executable) {
     UINT length = 0;
     VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
                    &length);
-    CheckNumber(length, sizeof(Translation), "one translation in the version record");
+    EXPECT_EQ(length, sizeof(Translation)) << "one translation in the version record";
     if (translation != nullptr && length >= sizeof(Translation)) {
-        CheckNumber(translation->language, 0x0816, "version record language, Portuguese (Portugal)");
-        CheckNumber(translation->codePage, 1252, "version record code page");
+        EXPECT_EQ(translation->language, 0x0816) << "version record language, Portuguese (Portugal)";
+        EXPECT_EQ(translation->codePage, 1252) << "version record code page";
     }
 
     VS_FIXEDFILEINFO* fixed = nullptr;
     VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &length);
-    Check(fixed != nullptr && fixed->dwSignature == VS_FFI_SIGNATURE,
-          "the version record has its fixed part");
+    EXPECT_TRUE(fixed != nullptr && fixed->dwSignature == VS_FFI_SIGNATURE)
+        << "the version record has its fixed part";
     if (fixed != nullptr) {
-        CheckNumber(fixed->dwFileVersionMS, MAKELONG(0, 1), "file version 1.0");
-        CheckNumber(fixed->dwFileVersionLS, 0, "file version .0.0");
-        CheckNumber(fixed->dwProductVersionMS, MAKELONG(0, 1), "product version 1.0");
-        CheckNumber(fixed->dwProductVersionLS, 0, "product version .0.0");
-        CheckNumber(fixed->dwFileType, VFT_APP, "file type application");
+        EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 1)) << "file version 1.0";
+        EXPECT_EQ(fixed->dwFileVersionLS, 0) << "file version .0.0";
+        EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(0, 1)) << "product version 1.0";
+        EXPECT_EQ(fixed->dwProductVersionLS, 0) << "product version .0.0";
+        EXPECT_EQ(fixed->dwFileType, VFT_APP) << "file type application";
     }
-    CheckText(VersionString(record, L"FileVersion"), u"1.0.0.0", "FileVersion text");
-    CheckText(VersionString(record, L"ProductVersion"), u"1.0.0.0", "ProductVersion text");
-    CheckText(VersionString(record, L"ProductName"), u"angulos", "ProductName");
-    CheckText(VersionString(record, L"OriginalFilename"), u"angulos.exe", "OriginalFilename");
+    EXPECT_EQ(Utf8(VersionString(record, L"FileVersion")), Utf8(u"1.0.0.0")) << "FileVersion text";
+    EXPECT_EQ(Utf8(VersionString(record, L"ProductVersion")), Utf8(u"1.0.0.0")) << "ProductVersion text";
+    EXPECT_EQ(Utf8(VersionString(record, L"ProductName")), Utf8(u"angulos")) << "ProductName";
+    EXPECT_EQ(Utf8(VersionString(record, L"OriginalFilename")), Utf8(u"angulos.exe")) << "OriginalFilename";
 }
 
 // The icon group MAINICON: the 14 pictures, by size and colour depth.
 void CheckIconGroup(const std::wstring& executable) {
     const HMODULE image = LoadLibraryExW(executable.c_str(), nullptr,
                                          LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    Check(image != nullptr, "the executable's resources can be loaded");
+    EXPECT_TRUE(image != nullptr) << "the executable's resources can be loaded";
     if (image == nullptr) return;
     const HRSRC group = FindResourceW(image, L"MAINICON", MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */);
-    Check(group != nullptr, "the icon group MAINICON exists");
+    EXPECT_TRUE(group != nullptr) << "the icon group MAINICON exists";
     if (group != nullptr) {
 #pragma pack(push, 2)
         struct Entry {
@@ -700,7 +732,7 @@ void CheckIconGroup(const std::wstring& executable) {
         };
 #pragma pack(pop)
         const auto* directory = static_cast<const Directory*>(LockResource(LoadResource(image, group)));
-        CheckNumber(directory->count, 14, "pictures in MAINICON");
+        EXPECT_EQ(directory->count, 14) << "pictures in MAINICON";
         std::vector<std::string> found;
         for (WORD i = 0; i < directory->count; ++i) {
             const Entry& entry = directory->entries[i];
@@ -710,46 +742,59 @@ void CheckIconGroup(const std::wstring& executable) {
         const std::vector<std::string> expected = {"256/32", "128/32", "96/32", "80/32", "72/32",
                                                    "64/32",  "48/32",  "32/32", "24/32", "16/32",
                                                    "48/8",   "32/8",   "24/8",  "16/8"};
-        Check(found == expected, "MAINICON holds 256 to 16 pixels in 32 bits and 48 to 16 in 256 colours");
+        EXPECT_TRUE(found == expected)
+            << "MAINICON holds 256 to 16 pixels in 32 bits and 48 to 16 in 256 colours";
         // The manifest, read as the loader reads it.
         const HRSRC manifest =
             FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24) /* RT_MANIFEST */);
-        Check(manifest != nullptr, "the executable has its manifest");
+        EXPECT_TRUE(manifest != nullptr) << "the executable has its manifest";
     }
     FreeLibrary(image);
 }
 
-// The executable copied under another name, to see the title follow it.
-std::wstring CopiedAs(const std::wstring& executable, const wchar_t* name) {
-    wchar_t folder[MAX_PATH]{};
-    GetTempPathW(MAX_PATH, folder);
-    const std::wstring copy = std::wstring(folder) + name;
-    Check(CopyFileW(executable.c_str(), copy.c_str(), FALSE) != 0, "the executable can be copied");
-    return copy;
-}
+// The executable copied under another name into the temporary folder, to
+// see the title follow it; the copy goes again with this object.
+class CopiedExecutable {
+public:
+    CopiedExecutable(const std::wstring& executable, const wchar_t* name) {
+        wchar_t folder[MAX_PATH]{};
+        GetTempPathW(MAX_PATH, folder);
+        path = std::wstring(folder) + name;
+        EXPECT_TRUE(CopyFileW(executable.c_str(), path.c_str(), FALSE) != 0)
+            << "the executable can be copied";
+    }
+    ~CopiedExecutable() {
+        // The program may still be letting go of its file for a moment.
+        WaitUntil([&] { return DeleteFileW(path.c_str()) != 0 || GetLastError() == ERROR_FILE_NOT_FOUND; });
+    }
+    CopiedExecutable(const CopiedExecutable&) = delete;
+    CopiedExecutable& operator=(const CopiedExecutable&) = delete;
+
+    std::wstring path;
+};
 
 // Minimised to the taskbar and restored, the window comes back unchanged,
 // the focus on the control that had it.
 void CheckMinimiseAndRestore(const Program& program) {
     const HWND focus = program.Focus();
     const FieldSet fields = program.Fields();
+    const shell::Size client = ExpectedLayout().client;
     PostMessageW(program.window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    Check(WaitUntil([&] { return IsIconic(program.window) != FALSE; }),
-          "the minimise command minimises the window");
+    EXPECT_TRUE(WaitUntil([&] { return IsIconic(program.window) != FALSE; }))
+        << "the minimise command minimises the window";
     PostMessageW(program.window, WM_SYSCOMMAND, SC_RESTORE, 0);
-    Check(WaitUntil([&] { return IsIconic(program.window) == FALSE; }),
-          "the restore command restores the window");
+    EXPECT_TRUE(WaitUntil([&] { return IsIconic(program.window) == FALSE; }))
+        << "the restore command restores the window";
     // Wine clears the iconic state before it sizes the window back, so the
     // size gets a moment of its own.
-    Check(WaitUntil([&] {
-              RECT client{};
-              GetClientRect(program.window, &client);
-              return client.right == shell::kDesignClientWidth && client.bottom == shell::kDesignClientHeight;
-          }),
-          "the restored window keeps its client area");
-    Check(WaitUntil([&] { return program.Focus() == focus; }),
-          "the focus is back on the control that had it, found on " + program.FocusName());
-    Check(program.Fields() == fields, "the fields are unchanged after minimising");
+    EXPECT_TRUE(WaitUntil([&] {
+        RECT now{};
+        GetClientRect(program.window, &now);
+        return now.right == client.width && now.bottom == client.height;
+    })) << "the restored window keeps its client area";
+    EXPECT_TRUE(WaitUntil([&] { return program.Focus() == focus; }))
+        << "the focus is back on the control that had it, found on " + program.FocusName();
+    EXPECT_TRUE(program.Fields() == fields) << "the fields are unchanged after minimising";
 }
 
 // A change of the regional settings while the program runs: the decimal
@@ -768,10 +813,11 @@ void CheckSettingsChange(const Program& program) {
     FieldSet fields = angulos::InitialFieldSet();
     fields.grausGD = u"38.7198";
     program.SetFields(fields);
-    Check(program.Click("Button1"), "Button1 after a change of the decimal separator returns without a box");
+    EXPECT_TRUE(program.Click(ControlId::Button1))
+        << "Button1 after a change of the decimal separator returns without a box";
     const FieldSet after = program.Fields();
-    Check(after == Converted(angulos::ConvertDecimalDegrees, fields) && after.segundos == u"11.279",
-          "after the decimal separator became \",\" the window still reads and writes \".\"");
+    EXPECT_TRUE(after == Converted(angulos::ConvertDecimalDegrees, fields) && after.segundos == u"11.279")
+        << "after the decimal separator became \",\" the window still reads and writes \".\"";
 
     SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, decimal);
     SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, thousand);
@@ -779,13 +825,308 @@ void CheckSettingsChange(const Program& program) {
                         SMTO_ABORTIFHUNG, kMessageTimeoutMs, &result);
 }
 
+// Moves the focus by the keyboard: the window has to be the foreground one.
+void FocusByTab(const Program& program, ControlId to) {
+    SetForegroundWindow(program.window);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == program.window; }))
+        << "the window comes to the foreground";
+    for (std::size_t i = 0; i < shell::kTabOrder.size() && program.Focus() != program.Control(to); ++i) {
+        Press(VK_TAB);
+        WaitUntil([&, before = program.Focus()] { return program.Focus() != before; });
+    }
+    ASSERT_TRUE(FocusBecomes(program, to))
+        << "Tab reaches " << NameOf(to) << ", found on " << program.FocusName();
+}
+
+// The program under test, started once for the tests that share it; they
+// run in the order below, each from where the one before left the window.
+class RunningProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The title of "angulos.exe" keeps its first letter small.
+        program_ = new Program(Executable(), u"angulos");
+    }
+    static void TearDownTestSuite() {
+        delete program_;
+        program_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(program_->Started()) << "the program's window is there"; }
+
+    static const Program& program() { return *program_; }
+
+private:
+    static inline Program* program_ = nullptr;
+};
+
+// The face that the system really gives for a family asked for by name.
+std::u16string FaceOf(HFONT font) {
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ previous = SelectObject(screen, font);
+    wchar_t face[LF_FACESIZE]{};
+    const int length = GetTextFaceW(screen, LF_FACESIZE, face);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    return FromWide(std::wstring_view(face, static_cast<std::size_t>(length > 0 ? length - 1 : 0)));
+}
+
+TEST(Screen, ReportsTheResolutionOfTheRun) {
+    EXPECT_EQ(angulos::win32::ScreenPixelsPerInch(), ExpectedPixelsPerInch());
+    if (ExpectedPixelsPerInch() != shell::kDesignPixelsPerInch) {
+        EXPECT_NE(ExpectedLayout().client,
+                  (shell::Size{shell::kDesignClientWidth, shell::kDesignClientHeight}))
+            << "a scaled window is not of the design size";
+    }
+}
+
+TEST(Screen, HasTheWindowFontAndTheCaptionButtonsFont) {
+    // The window font is Tahoma itself, not a stand-in, and measures the
+    // design's text height at the design resolution; Marlett draws the
+    // caption buttons.
+    const HFONT tahoma = angulos::win32::CreateWindowFont(shell::WindowFontHeight(ExpectedPixelsPerInch()));
+    EXPECT_EQ(Utf8(FaceOf(tahoma)), "Tahoma");
+    DeleteObject(tahoma);
+    const HFONT marlett =
+        CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SYMBOL_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Marlett");
+    EXPECT_EQ(Utf8(FaceOf(marlett)), "Marlett");
+    DeleteObject(marlett);
+    if (ExpectedPixelsPerInch() == shell::kDesignPixelsPerInch) {
+        EXPECT_EQ(ExpectedLayout().textHeight, shell::kDesignTextHeight);
+    }
+}
+
+TEST(Resources, VersionRecordIsPortugueseVersionOne) { CheckVersionRecord(Executable()); }
+
+TEST(Resources, IconGroupHoldsTheFourteenPictures) { CheckIconGroup(Executable()); }
+
+TEST_F(RunningProgram, StartsWithTheInitialTextsAndGrausGDSelected) { CheckStartState(program()); }
+
+TEST_F(RunningProgram, HasItsFixedFrameCentredOnTheDesktop) { CheckWindowFrame(program()); }
+
+TEST_F(RunningProgram, StandsAsTheLayoutRuleSays) { CheckControls(program()); }
+
+TEST_F(RunningProgram, EachButtonRunsItsRowsConversion) { CheckConversions(program()); }
+
+TEST_F(RunningProgram, ShowsEveryFailureInAnErrorBox) { CheckFailures(program()); }
+
+TEST_F(RunningProgram, FollowsTheKeyboardRules) { CheckKeyboard(program()); }
+
+TEST_F(RunningProgram, KeepsFieldsAndFocusThroughMinimiseAndRestore) {
+    // A box takes the focus out of the window while it is open, with the
+    // focus on Button2; the focus then moves on to minutos, so that the
+    // control that had the focus when the window was last left (Button2)
+    // and the one that has it now differ.
+    FieldSet failing = angulos::InitialFieldSet();
+    failing.segundos = u"x";
+    CheckFailure(program(), ControlId::Button2, failing, u"'x' is not a valid floating point value.", failing,
+                 "segundos x before minimising");
+    program().SetFields(angulos::InitialFieldSet());
+    FocusByTab(program(), ControlId::minutos);
+    CheckMinimiseAndRestore(program());
+    EXPECT_EQ(program().FocusName(), "minutos");
+    // Once more, from a button.
+    FocusByTab(program(), ControlId::Button3);
+    CheckMinimiseAndRestore(program());
+    EXPECT_EQ(program().FocusName(), "Button3");
+}
+
+// What a screen reader asks a control: its role, name and description,
+// through the object the control hands out for WM_GETOBJECT.
+struct Accessible {
+    long role = 0;
+    std::u16string name;
+    std::u16string description;
+};
+
+std::u16string Take(BSTR text) {
+    std::u16string taken = text != nullptr ? FromWide(std::wstring_view(text, SysStringLen(text))) : u"";
+    SysFreeString(text);
+    return taken;
+}
+
+// `object`'s answers for itself; takes over the reference.
+std::optional<Accessible> Read(IAccessible* object) {
+    if (object == nullptr) return std::nullopt;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    Accessible read;
+    VARIANT role;
+    VariantInit(&role);
+    if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) read.role = role.lVal;
+    BSTR name = nullptr;
+    if (SUCCEEDED(object->get_accName(self, &name))) read.name = Take(name);
+    BSTR description = nullptr;
+    if (SUCCEEDED(object->get_accDescription(self, &description))) read.description = Take(description);
+    object->Release();
+    return read;
+}
+
+// As a screen reader asks: the system carries the control's object over.
+std::optional<Accessible> AccessibleOf(HWND control) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))))
+        return std::nullopt;
+    return Read(object);
+}
+
+// Every focusable control and two labels, as a screen reader reads them.
+void CheckAccessibleNames(const std::function<HWND(ControlId)>& control,
+                          const std::function<std::optional<Accessible>(HWND)>& ask) {
+    const std::u16string dms = u"graus, minutos e segundos";
+    const std::u16string dm = u"graus e minutos decimais";
+    const std::u16string degreesExample = u"exemplo:  38.719800\u00B0";
+    const std::u16string dmsExample = u"exemplo:  38\u00B043'11.28\"N";
+    const std::u16string dmExample = u"exemplo:   38\u00B0 43.188'N";
+    const struct {
+        ControlId id;
+        long role;
+        std::u16string name;
+        std::u16string description;
+    } expected[] = {
+        {ControlId::grausGD, ROLE_SYSTEM_TEXT, u"Graus decimais", degreesExample},
+        {ControlId::graus, ROLE_SYSTEM_TEXT, u"Graus (" + dms + u")", dmsExample},
+        {ControlId::minutos, ROLE_SYSTEM_TEXT, u"Minutos (" + dms + u")", dmsExample},
+        {ControlId::segundos, ROLE_SYSTEM_TEXT, u"Segundos (" + dms + u")", dmsExample},
+        {ControlId::graus2, ROLE_SYSTEM_TEXT, u"Graus (" + dm + u")", dmExample},
+        {ControlId::minutos2, ROLE_SYSTEM_TEXT, u"Minutos (" + dm + u")", dmExample},
+        {ControlId::gm_decimais, ROLE_SYSTEM_TEXT, u"Mil\u00E9simos de minuto (" + dm + u")", dmExample},
+        {ControlId::Button1, ROLE_SYSTEM_PUSHBUTTON, u"Converter graus decimais", u""},
+        {ControlId::Button2, ROLE_SYSTEM_PUSHBUTTON, u"Converter " + dms, u""},
+        {ControlId::Button3, ROLE_SYSTEM_PUSHBUTTON, u"SAIR", u""},
+        {ControlId::Button4, ROLE_SYSTEM_PUSHBUTTON, u"Converter " + dm, u""},
+        {ControlId::Label5, ROLE_SYSTEM_STATICTEXT, u"Convers\u00E3o de Sistemas de Graus ", u""},
+        {ControlId::Label11, ROLE_SYSTEM_STATICTEXT, dmExample, u""},
+    };
+    for (const auto& want : expected) {
+        const std::optional<Accessible> read = ask(control(want.id));
+        ASSERT_TRUE(read.has_value()) << NameOf(want.id) << " hands out an accessible object";
+        EXPECT_EQ(read->role, want.role) << NameOf(want.id);
+        EXPECT_EQ(Utf8(read->name), Utf8(want.name)) << NameOf(want.id);
+        EXPECT_EQ(Utf8(read->description), Utf8(want.description)) << NameOf(want.id);
+    }
+    // The names are for the screen reader alone: what the controls show is
+    // still the design's text.
+    EXPECT_EQ(Utf8(TextOf(control(ControlId::Button1))), "Converter");
+    EXPECT_EQ(Utf8(TextOf(control(ControlId::grausGD))), "38.719800");
+}
+
+// The window built in this process hands out the same objects as the
+// program's does for WM_GETOBJECT; this takes them directly, since Wine
+// cannot carry an IAccessible through LresultFromObject at all (it has no
+// proxy for the interface: the call fails with E_NOINTERFACE), not even
+// within one process.
+TEST(Accessibility, EachControlTellsItsRoleNameAndDescription) {
+    const angulos::win32::ComApartment com;
+    const TConverter window(GetModuleHandleW(nullptr), nullptr, nullptr);
+    CheckAccessibleNames([&](ControlId id) { return window.Control(id); },
+                         [](HWND control) { return Read(angulos::win32::NewAccessibleObject(control)); });
+}
+
+// The whole way, from the screen reader's side, where the system can carry
+// the objects between processes (Windows); under Wine the test says so and
+// is skipped.
+TEST_F(RunningProgram, TellsAnotherProcessEachControlsRoleNameAndDescription) {
+    const angulos::win32::ComApartment com;
+    IAccessible* probe = nullptr;
+    const HRESULT reached = AccessibleObjectFromWindow(program().Control(ControlId::grausGD),
+                                                       static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                                       reinterpret_cast<void**>(&probe));
+    if (probe != nullptr) probe->Release();
+    if (reached == E_NOINTERFACE) GTEST_SKIP() << "this system cannot carry an IAccessible between processes";
+    CheckAccessibleNames([&](ControlId id) { return program().Control(id); }, AccessibleOf);
+}
+
+TEST_F(RunningProgram, KeepsThePointWhenTheRegionalSettingsChange) { CheckSettingsChange(program()); }
+
+TEST_F(RunningProgram, EndsWithExitCodeZeroOnClose) {
+    // The close box sends WM_CLOSE.
+    PostMessageW(program().window, WM_CLOSE, 0, 0);
+    CheckEnds(program(), "WM_CLOSE");
+}
+
+TEST(FreshProgram, RestoresTheFocusOfTheFirstTabs) {
+    // Never left before: the focus tabbed to minutos comes back there, not
+    // to grausGD, where the window started.
+    Program program(Executable(), u"angulos");
+    ASSERT_TRUE(program.Started());
+    FocusByTab(program, ControlId::minutos);
+    CheckMinimiseAndRestore(program);
+    EXPECT_EQ(program.FocusName(), "minutos");
+    PostMessageW(program.window, WM_CLOSE, 0, 0);
+    CheckEnds(program, "WM_CLOSE");
+}
+
+TEST(Title, FollowsTheExecutablesNameUpToItsFirstDot) {
+    const struct {
+        const wchar_t* name;
+        std::u16string_view grausGD;
+        std::u16string_view expected;
+    } cases[] = {
+        {L"Angulos.Beta.exe", u"abc", u"'abc' is not a valid floating point value."},
+        {L"ANGULOS.EXE", u"", u"'' is not a valid floating point value."},
+    };
+    for (const auto& c : cases) {
+        const std::string what = Utf8(FromWide(c.name));
+        const CopiedExecutable copy(Executable(), c.name);
+        Program program(copy.path, u"Angulos");
+        ASSERT_TRUE(program.Started()) << what;
+        FieldSet fields = angulos::InitialFieldSet();
+        fields.grausGD = c.grausGD;
+        CheckFailure(program, ControlId::Button1, fields, c.expected, fields, what);
+        PostMessageW(program.window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        CheckEnds(program, what + ", Close in the system menu");
+    }
+}
+
+TEST(Closing, SairEndsTheProgram) {
+    Program program(Executable(), u"angulos");
+    ASSERT_TRUE(program.Started());
+    PostMessageW(program.Control(ControlId::Button3), BM_CLICK, 0, 0);
+    CheckEnds(program, "SAIR");
+}
+
+TEST(Closing, AltF4EndsTheProgram) {
+    Program program(Executable(), u"angulos");
+    ASSERT_TRUE(program.Started());
+    SetForegroundWindow(program.window);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == program.window; }))
+        << "the window comes to the foreground";
+    INPUT keys[4]{};
+    const WORD codes[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
+    for (int i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = codes[i];
+        keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(4, keys, sizeof(INPUT));
+    CheckEnds(program, "Alt+F4");
+}
+
+TEST(Closing, EnterOnSairEndsTheProgram) {
+    Program program(Executable(), u"angulos");
+    ASSERT_TRUE(program.Started());
+    SetForegroundWindow(program.window);
+    SendMessageTimeoutW(program.window, WM_NEXTDLGCTL,
+                        reinterpret_cast<WPARAM>(program.Control(ControlId::Button3)), TRUE, SMTO_ABORTIFHUNG,
+                        kMessageTimeoutMs, nullptr);
+    ASSERT_TRUE(FocusBecomes(program, ControlId::Button3))
+        << "SAIR takes the focus, found on " << program.FocusName();
+    Press(VK_RETURN);
+    CheckEnds(program, "Enter on SAIR");
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 2) {
-        std::printf("usage: window_test path\\to\\angulos.exe\n");
+    testing::InitGoogleTest(&argc, argv);
+    if (argc != 2 && argc != 3) {
+        std::printf("usage: window_test path\\to\\angulos.exe [PIXELS_PER_INCH] [GoogleTest options]\n");
         return 2;
     }
+    if (argc == 3) ExpectedPixelsPerInch() = std::stoi(argv[2]);
     // The expected texts come from the same core, which needs the same
     // arithmetic as the program.
     if (!angulos::SetUpFloatingPoint()) {
@@ -793,81 +1134,6 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     angulos::SetDecimalPoint(u'.');
-    const std::wstring executable = argv[1];
-
-    CheckVersionRecord(executable);
-    CheckIconGroup(executable);
-
-    {
-        // The title of "angulos.exe" keeps its first letter small.
-        Program program(executable, u"angulos");
-        if (program.Started()) {
-            CheckWindowFrame(program);
-            CheckControls(program);
-            CheckStartState(program);
-            CheckConversions(program);
-            CheckFailures(program);
-            CheckKeyboard(program);
-            CheckMinimiseAndRestore(program);
-            CheckSettingsChange(program);
-            // The close box sends WM_CLOSE.
-            PostMessageW(program.window, WM_CLOSE, 0, 0);
-            CheckEnds(program, "WM_CLOSE");
-        }
-    }
-    {
-        Program program(CopiedAs(executable, L"Angulos.Beta.exe"), u"Angulos");
-        if (program.Started()) {
-            FieldSet abc = angulos::InitialFieldSet();
-            abc.grausGD = u"abc";
-            CheckFailure(program, "Button1", abc, u"'abc' is not a valid floating point value.", abc,
-                         "Angulos.Beta.exe");
-            PostMessageW(program.Control("Button3"), BM_CLICK, 0, 0);
-            CheckEnds(program, "SAIR");
-        }
-    }
-    {
-        Program program(CopiedAs(executable, L"ANGULOS.EXE"), u"Angulos");
-        if (program.Started()) {
-            FieldSet empty = angulos::InitialFieldSet();
-            empty.grausGD.clear();
-            CheckFailure(program, "Button1", empty, u"'' is not a valid floating point value.", empty,
-                         "ANGULOS.EXE, grausGD empty");
-            // Close in the system menu.
-            PostMessageW(program.window, WM_SYSCOMMAND, SC_CLOSE, 0);
-            CheckEnds(program, "Close in the system menu");
-        }
-    }
-    {
-        Program program(executable, u"angulos");
-        if (program.Started()) {
-            SetForegroundWindow(program.window);
-            Check(WaitUntil([&] { return GetForegroundWindow() == program.window; }),
-                  "the window comes to the foreground");
-            INPUT keys[4]{};
-            const WORD codes[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
-            for (int i = 0; i < 4; ++i) {
-                keys[i].type = INPUT_KEYBOARD;
-                keys[i].ki.wVk = codes[i];
-                keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
-            }
-            SendInput(4, keys, sizeof(INPUT));
-            CheckEnds(program, "Alt+F4");
-        }
-    }
-    {
-        Program program(executable, u"angulos");
-        if (program.Started()) {
-            SetForegroundWindow(program.window);
-            SendMessageTimeoutW(program.window, WM_NEXTDLGCTL,
-                                reinterpret_cast<WPARAM>(program.Control("Button3")), TRUE, SMTO_ABORTIFHUNG,
-                                kMessageTimeoutMs, nullptr);
-            Check(FocusBecomes(program, "Button3"), "SAIR takes the focus, found on " + program.FocusName());
-            Press(VK_RETURN);
-            CheckEnds(program, "Enter on SAIR");
-        }
-    }
-
-    std::printf("window_test: %d passed, %d failed\n", passed, failed);
-    return failed == 0 && passed > 0 ? 0 : 1;
+    Executable() = argv[1];
+    return RUN_ALL_TESTS();
 }

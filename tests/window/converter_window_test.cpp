@@ -2,6 +2,7 @@
 // platform: texts, layout, focus and keys, the three conversions, and the
 // failure box with what a failed conversion leaves in the fields.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,9 +24,11 @@
 #include "failure_report.hpp"
 #include "program_icon.hpp"
 #include "shell/control_table.hpp"
-#include "shell/scaling.hpp"
+#include "shell/layout_rule.hpp"
 
 namespace shell = angulos::shell;
+using angulos::Field;
+using Id = shell::ControlId;
 
 namespace {
 
@@ -35,21 +38,21 @@ QString ToQString(std::u16string_view text) {
 
 // The seven field texts in the order of the field set.
 QStringList FieldTexts(const TConverter& window) {
-    return {window.grausGD->text(),    window.graus->text(),  window.minutos->text(),
-            window.segundos->text(),   window.graus2->text(), window.minutos2->text(),
-            window.gm_decimais->text()};
+    QStringList texts;
+    for (const Field field : angulos::kFields) texts << window.Edit(field)->text();
+    return texts;
 }
 
 void SetFieldTexts(TConverter& window, const QStringList& texts) {
-    QLineEdit* const fields[] = {window.grausGD, window.graus,    window.minutos,    window.segundos,
-                                 window.graus2,  window.minutos2, window.gm_decimais};
-    for (int i = 0; i < 7; ++i) fields[i]->setText(texts.at(i));
+    for (const Field field : angulos::kFields)
+        window.Edit(field)->setText(texts.at(static_cast<qsizetype>(field)));
 }
 
 angulos::FieldSet ToFieldSet(const QStringList& texts) {
-    return {texts.at(0).toStdU16String(), texts.at(1).toStdU16String(), texts.at(2).toStdU16String(),
-            texts.at(3).toStdU16String(), texts.at(4).toStdU16String(), texts.at(5).toStdU16String(),
-            texts.at(6).toStdU16String()};
+    angulos::FieldSet fields;
+    for (const Field field : angulos::kFields)
+        angulos::Text(fields, field) = texts.at(static_cast<qsizetype>(field)).toStdU16String();
+    return fields;
 }
 
 const QStringList kInitialTexts = {"38.719800", "38", "43", "11.28", "38", "43", "188"};
@@ -110,7 +113,9 @@ private:
     // A fresh window, shown and active, as the program starts it.
     std::unique_ptr<TConverter> window_;
     TConverter& Window() { return *window_; }
-    QWidget* Control(const char* name) { return window_->findChild<QWidget*>(QString::fromLatin1(name)); }
+    // A control by the name a test table gives it, as a tool outside the
+    // program would find it.
+    QWidget* Control(const QString& name) { return window_->findChild<QWidget*>(name); }
     QPushButton* Button(const QString& name) { return window_->findChild<QPushButton*>(name); }
 
     // Presses `key` on whatever has the focus, as the keyboard does.
@@ -130,20 +135,20 @@ private slots:
 
     void startsWithTheInitialTextsAndGrausGDSelected() {
         QCOMPARE(FieldTexts(Window()), kInitialTexts);
-        QCOMPARE(QApplication::focusWidget(), Window().grausGD);
-        QCOMPARE(Window().grausGD->selectedText(), QString("38.719800"));
+        QCOMPARE(QApplication::focusWidget(), Window().Edit(Field::grausGD));
+        QCOMPARE(Window().Edit(Field::grausGD)->selectedText(), QString("38.719800"));
         // Typing replaces the selected text.
-        QTest::keyClicks(Window().grausGD, "-12.5");
-        QCOMPARE(Window().grausGD->text(), QString("-12.5"));
+        QTest::keyClicks(Window().Edit(Field::grausGD), "-12.5");
+        QCOMPARE(Window().Edit(Field::grausGD)->text(), QString("-12.5"));
     }
 
     void fieldsAreSelectedFromTheKeyboardButNotByTheMouse() {
         PressOnFocus(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), Window().graus);
-        QCOMPARE(Window().graus->selectedText(), QString("38"));
-        QTest::mouseClick(Window().segundos, Qt::LeftButton, {}, QPoint(5, 10));
-        QCOMPARE(QApplication::focusWidget(), Window().segundos);
-        QVERIFY(!Window().segundos->hasSelectedText());
+        QCOMPARE(QApplication::focusWidget(), Window().Edit(Field::graus));
+        QCOMPARE(Window().Edit(Field::graus)->selectedText(), QString("38"));
+        QTest::mouseClick(Window().Edit(Field::segundos), Qt::LeftButton, {}, QPoint(5, 10));
+        QCOMPARE(QApplication::focusWidget(), Window().Edit(Field::segundos));
+        QVERIFY(!Window().Edit(Field::segundos)->hasSelectedText());
     }
 
     void hasTheDesignedSettings() {
@@ -159,8 +164,9 @@ private slots:
         QCOMPARE(window.font().family(), QString("Tahoma"));
         QCOMPARE(window.font().pixelSize(), 11);
         for (const shell::Control& control : shell::Controls()) {
-            QWidget* widget = Control(control.name.data());
+            QWidget* widget = Window().Control(control.id);
             QVERIFY2(widget, control.name.data());
+            QCOMPARE(widget->objectName(), QString::fromLatin1(control.name.data(), control.name.size()));
             QString text;
             if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
             if (auto* edit = qobject_cast<QLineEdit*>(widget)) text = edit->text();
@@ -177,7 +183,7 @@ private slots:
 
         QCOMPARE(Window().size(), QSize(315, 262));
         for (const shell::Control& control : shell::Controls()) {
-            QWidget* widget = Control(control.name.data());
+            QWidget* widget = Window().Control(control.id);
             const shell::Rect design = control.rect;
             QRect expected(design.left, design.top, design.width, design.height);
             if (control.sizing == shell::Sizing::FitText) {
@@ -188,7 +194,7 @@ private slots:
             QCOMPARE(widget->geometry(), expected);
         }
         // The title line spans the content width and centres its text there.
-        QVERIFY(Window().Label5->alignment().testFlag(Qt::AlignHCenter));
+        QVERIFY(Window().Label(Id::Label5)->alignment().testFlag(Qt::AlignHCenter));
     }
 
     void scalesToTheReportedResolution() {
@@ -206,7 +212,7 @@ private slots:
         QCOMPARE(Window().size(), QSize(client.width, client.height));
         QCOMPARE(Window().minimumSize(), Window().maximumSize());
         for (const shell::Control& control : shell::Controls()) {
-            QWidget* widget = Control(control.name.data());
+            QWidget* widget = Window().Control(control.id);
             if (control.grey) {
                 QCOMPARE(widget->font().pixelSize(), shell::GreyLabelFontHeight(pixelsPerInch, textHeight));
             }
@@ -234,12 +240,14 @@ private slots:
             }
             return level;
         };
-        for (QLabel* label : {Window().Label5, Window().Label6, Window().Label7, Window().Label11}) {
+        for (QLabel* label : {Window().Label(Id::Label5), Window().Label(Id::Label6),
+                              Window().Label(Id::Label7), Window().Label(Id::Label11)}) {
             QCOMPARE(label->palette().color(QPalette::WindowText), QColor(128, 128, 128));
             // Anti-aliased edges are lighter, full strokes exactly the grey.
             QCOMPARE(darkest(label), 128);
         }
-        for (QLabel* label : {Window().Label1, Window().Label4, Window().Label10})
+        for (QLabel* label :
+             {Window().Label(Id::Label1), Window().Label(Id::Label4), Window().Label(Id::Label10)})
             QVERIFY(darkest(label) < 60);
     }
 
@@ -260,7 +268,7 @@ private slots:
         QFETCH(QString, from);
         QFETCH(bool, backwards);
         QFETCH(QString, to);
-        Control(from.toLatin1())->setFocus(Qt::TabFocusReason);
+        Control(from)->setFocus(Qt::TabFocusReason);
         PressOnFocus(backwards ? Qt::Key_Backtab : Qt::Key_Tab,
                      backwards ? Qt::ShiftModifier : Qt::NoModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), to);
@@ -275,7 +283,7 @@ private slots:
         const QStringList expected = {"grausGD", "graus",  "minutos",  "segundos",    "Button1", "Button2",
                                       "Button3", "graus2", "minutos2", "gm_decimais", "Button4"};
         QCOMPARE(visited, expected);
-        QCOMPARE(QApplication::focusWidget(), Window().grausGD);
+        QCOMPARE(QApplication::focusWidget(), Window().Edit(Field::grausGD));
     }
 
     void arrowKeysMoveTheFocusOnlyFromButtons_data() {
@@ -298,13 +306,13 @@ private slots:
         QFETCH(QString, from);
         QFETCH(int, key);
         QFETCH(QString, to);
-        Control(from.toLatin1())->setFocus(Qt::TabFocusReason);
+        Control(from)->setFocus(Qt::TabFocusReason);
         PressOnFocus(Qt::Key(key));
         QCOMPARE(QApplication::focusWidget()->objectName(), to);
     }
 
     void arrowKeysMoveTheCaretInAField() {
-        QLineEdit* field = Window().segundos;
+        QLineEdit* field = Window().Edit(Field::segundos);
         field->setFocus(Qt::MouseFocusReason);
         field->setCursorPosition(2);
         PressOnFocus(Qt::Key_Left);
@@ -315,15 +323,17 @@ private slots:
     }
 
     void onlyTheFocusedButtonIsTheDefaultOne() {
-        for (QPushButton* focused : {Window().Button1, Window().Button3, Window().Button4}) {
+        for (QPushButton* focused :
+             {Window().Button(Id::Button1), Window().Button(Id::Button3), Window().Button(Id::Button4)}) {
             focused->setFocus(Qt::TabFocusReason);
-            for (QPushButton* button :
-                 {Window().Button1, Window().Button2, Window().Button3, Window().Button4}) {
+            for (QPushButton* button : {Window().Button(Id::Button1), Window().Button(Id::Button2),
+                                        Window().Button(Id::Button3), Window().Button(Id::Button4)}) {
                 QCOMPARE(button->isDefault(), button == focused);
             }
         }
-        Window().graus->setFocus(Qt::TabFocusReason);
-        for (QPushButton* button : {Window().Button1, Window().Button2, Window().Button3, Window().Button4}) {
+        Window().Edit(Field::graus)->setFocus(Qt::TabFocusReason);
+        for (QPushButton* button : {Window().Button(Id::Button1), Window().Button(Id::Button2),
+                                    Window().Button(Id::Button3), Window().Button(Id::Button4)}) {
             QVERIFY(!button->isDefault());
         }
     }
@@ -340,12 +350,12 @@ private slots:
     void enterAndSpaceClickTheFocusedButton() {
         QFETCH(int, key);
         QFETCH(bool, clicks);
-        Window().Button1->setFocus(Qt::TabFocusReason);
-        QSignalSpy clicked(Window().Button1, &QPushButton::clicked);
+        Window().Button(Id::Button1)->setFocus(Qt::TabFocusReason);
+        QSignalSpy clicked(Window().Button(Id::Button1), &QPushButton::clicked);
         PressOnFocus(Qt::Key(key));
         QCOMPARE(clicked.count(), clicks ? 1 : 0);
-        QCOMPARE(Window().segundos->text(), clicks ? QString("11.279") : QString("11.28"));
-        QCOMPARE(QApplication::focusWidget(), Window().Button1);
+        QCOMPARE(Window().Edit(Field::segundos)->text(), clicks ? QString("11.279") : QString("11.28"));
+        QCOMPARE(QApplication::focusWidget(), Window().Button(Id::Button1));
     }
 
     void enterAndEscapeInAFieldDoNothing_data() {
@@ -363,10 +373,10 @@ private slots:
         // Texts that every conversion would change, so any click would show.
         SetFieldTexts(Window(), {"1.5", "2", "3", "4", "5", "6", "7"});
         const QStringList before = FieldTexts(Window());
-        QSignalSpy clicks1(Window().Button1, &QPushButton::clicked);
-        QSignalSpy clicks2(Window().Button2, &QPushButton::clicked);
-        QSignalSpy clicks4(Window().Button4, &QPushButton::clicked);
-        Control(field.toLatin1())->setFocus(Qt::TabFocusReason);
+        QSignalSpy clicks1(Window().Button(Id::Button1), &QPushButton::clicked);
+        QSignalSpy clicks2(Window().Button(Id::Button2), &QPushButton::clicked);
+        QSignalSpy clicks4(Window().Button(Id::Button4), &QPushButton::clicked);
+        Control(field)->setFocus(Qt::TabFocusReason);
         PressOnFocus(Qt::Key(key));
         QCOMPARE(FieldTexts(Window()), before);
         QCOMPARE(clicks1.count() + clicks2.count() + clicks4.count(), 0);
@@ -472,6 +482,80 @@ private slots:
         QVERIFY(Window().isActiveWindow());
     }
 
+    void everyControlHasItsAccessibleNameRoleAndDescription_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        const int edit = QAccessible::EditableText;
+        const int button = QAccessible::Button;
+        const int text = QAccessible::StaticText;
+        const QString dms = "graus, minutos e segundos";
+        const QString dm = "graus e minutos decimais";
+        const QString degreesExample = QString::fromUtf8("exemplo:  38.719800\u00B0");
+        const QString dmsExample = QString::fromUtf8("exemplo:  38\u00B043'11.28\"N");
+        const QString dmExample = QString::fromUtf8("exemplo:   38\u00B0 43.188'N");
+        QTest::newRow("grausGD") << "grausGD" << edit << "Graus decimais" << degreesExample;
+        QTest::newRow("graus") << "graus" << edit << "Graus (" + dms + ")" << dmsExample;
+        QTest::newRow("minutos") << "minutos" << edit << "Minutos (" + dms + ")" << dmsExample;
+        QTest::newRow("segundos") << "segundos" << edit << "Segundos (" + dms + ")" << dmsExample;
+        QTest::newRow("graus2") << "graus2" << edit << "Graus (" + dm + ")" << dmExample;
+        QTest::newRow("minutos2") << "minutos2" << edit << "Minutos (" + dm + ")" << dmExample;
+        QTest::newRow("gm_decimais") << "gm_decimais" << edit
+                                     << QString::fromUtf8("Mil\u00E9simos de minuto (") + dm + ")" << dmExample;
+        QTest::newRow("Button1") << "Button1" << button << "Converter graus decimais" << "";
+        QTest::newRow("Button2") << "Button2" << button << "Converter " + dms << "";
+        QTest::newRow("Button3") << "Button3" << button << "SAIR" << "";
+        QTest::newRow("Button4") << "Button4" << button << "Converter " + dm << "";
+        QTest::newRow("Label1") << "Label1" << text << "Graus Decimais" << "";
+        QTest::newRow("Label10") << "Label10" << text << "Decimais" << "";
+        QTest::newRow("Label11") << "Label11" << text << dmExample << "";
+    }
+    void everyControlHasItsAccessibleNameRoleAndDescription() {
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Control(control));
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(int(accessible->role()), role);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QCOMPARE(accessible->text(QAccessible::Description), description);
+    }
+    void accessibleNamesChangeNothingVisible() {
+        // The captions and texts stay the design's: the names are for the
+        // screen reader alone.
+        for (const shell::Control& control : shell::Controls()) {
+            QWidget* widget = Control(QString::fromLatin1(control.name.data(), qsizetype(control.name.size())));
+            const QString shown = control.kind == shell::ControlKind::Edit
+                                      ? qobject_cast<QLineEdit*>(widget)->text()
+                                  : control.kind == shell::ControlKind::Button
+                                      ? qobject_cast<QPushButton*>(widget)->text()
+                                      : qobject_cast<QLabel*>(widget)->text();
+            QCOMPARE(shown, ToQString(control.text));
+        }
+    }
+
+    void theFailureBoxIsAnnouncedAsAnAlertWithItsMessage() {
+        // A screen reader speaks a window in the alert role as soon as it
+        // appears, message included, as it does a system message box.
+        Window().Edit(Field::grausGD)->setText("abc");
+        int role = -1;
+        QStringList texts;
+        const BoxSeen seen =
+            SeeAndDismissBox([&] { QTest::mouseClick(Window().Button(Id::Button1), Qt::LeftButton); },
+                             [&] {
+                                 QAccessibleInterface* accessible =
+                                     QAccessible::queryAccessibleInterface(QApplication::activeModalWidget());
+                                 role = accessible->role();
+                                 for (int k = 0; k < accessible->childCount(); ++k)
+                                     texts << accessible->child(k)->text(QAccessible::Name);
+                             });
+        QVERIFY(seen.found);
+        QCOMPARE(role, int(QAccessible::AlertMessage));
+        QVERIFY2(texts.contains("'abc' is not a valid floating point value."), qPrintable(texts.join(" | ")));
+    }
+
     void failureReachesTheBoxFromClickEnterAndSpace_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("mouse") << "mouse";
@@ -480,8 +564,8 @@ private slots:
     }
     void failureReachesTheBoxFromClickEnterAndSpace() {
         QFETCH(QString, how);
-        Window().segundos->setText("abc");
-        QPushButton* button = Window().Button2;
+        Window().Edit(Field::segundos)->setText("abc");
+        QPushButton* button = Window().Button(Id::Button2);
         button->setFocus(Qt::TabFocusReason);
         const BoxSeen box = SeeAndDismissBox([&] {
             if (how == "mouse") QTest::mouseClick(button, Qt::LeftButton);
@@ -494,50 +578,69 @@ private slots:
         QVERIFY(!button->isDown());
 
         // The window goes on as before: the next conversion runs normally.
-        Window().segundos->setText("11.28");
-        Window().gm_decimais->setText("x");
+        Window().Edit(Field::segundos)->setText("11.28");
+        Window().Edit(Field::gm_decimais)->setText("x");
         PressOnFocus(Qt::Key_Return);
-        QCOMPARE(Window().gm_decimais->text(), QString("188."));
+        QCOMPARE(Window().Edit(Field::gm_decimais)->text(), QString("188."));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
     void noClickReachesTheWindowWhileTheBoxIsOpen() {
-        Window().grausGD->setText("abc");
+        Window().Edit(Field::grausGD)->setText("abc");
         QWindow* handle = Window().windowHandle();
-        QPushButton* other = Window().Button4;
+        QPushButton* other = Window().Button(Id::Button4);
         const QPoint otherCentre = other->mapTo(&Window(), other->rect().center());
         QSignalSpy otherClicks(other, &QPushButton::clicked);
         const BoxSeen box =
-            SeeAndDismissBox([&] { QTest::mouseClick(Window().Button1, Qt::LeftButton); },
+            SeeAndDismissBox([&] { QTest::mouseClick(Window().Button(Id::Button1), Qt::LeftButton); },
                              [&] { QTest::mouseClick(handle, Qt::LeftButton, {}, otherCentre); });
         QVERIFY(box.found);
         QCOMPARE(otherClicks.count(), 0);
-        QCOMPARE(Window().grausGD->text(), QString("abc"));
+        QCOMPARE(Window().Edit(Field::grausGD)->text(), QString("abc"));
         // Once the box is gone the same click goes through.
         QTRY_VERIFY(Window().isActiveWindow());
         QTest::mouseClick(handle, Qt::LeftButton, {}, otherCentre);
         QTRY_COMPARE(otherClicks.count(), 1);
-        QCOMPARE(Window().grausGD->text(), QString("38.719800"));
+        QCOMPARE(Window().Edit(Field::grausGD)->text(), QString("38.719800"));
     }
 
     void aLongQuotedTextIsElidedSoTheBoxFitsTheScreen() {
         const QString typed(32767, QChar('x'));
-        QVERIFY(Window().grausGD->maxLength() >= typed.size());
-        Window().grausGD->setText(typed);
-        QCOMPARE(Window().grausGD->text().size(), typed.size());
-        const BoxSeen box = SeeAndDismissBox([&] { QTest::mouseClick(Window().Button1, Qt::LeftButton); });
+        QVERIFY(Window().Edit(Field::grausGD)->maxLength() >= typed.size());
+        Window().Edit(Field::grausGD)->setText(typed);
+        QCOMPARE(Window().Edit(Field::grausGD)->text().size(), typed.size());
+        const BoxSeen box =
+            SeeAndDismissBox([&] { QTest::mouseClick(Window().Button(Id::Button1), Qt::LeftButton); });
         QVERIFY(box.found);
         QCOMPARE(box.text, "'" + QString(32, 'x') + QChar(0x2026) + QString(31, 'x') +
                                "' is not a valid floating point value.");
         QVERIFY2(box.width <= QGuiApplication::primaryScreen()->geometry().width(),
                  qPrintable(QString::number(box.width)));
         // The field keeps every character.
-        QCOMPARE(Window().grausGD->text(), typed);
+        QCOMPARE(Window().Edit(Field::grausGD)->text(), typed);
+    }
+
+    void aFailureThatIsNoStdExceptionShowsTheRulesOwnWords() {
+        // A handler that lets something other than a std::exception escape:
+        // the conversions throw none, but the window must not show an empty
+        // box or none for it.
+        QPushButton extra(QStringLiteral("extra"), &Window());
+        extra.show();
+        connect(&extra, &QPushButton::clicked, [] { CarryFailureToDispatch(std::make_exception_ptr(42)); });
+        const QStringList before = FieldTexts(Window());
+        const BoxSeen box = SeeAndDismissBox([&] { QTest::mouseClick(&extra, Qt::LeftButton); });
+        QVERIFY(box.found);
+        QCOMPARE(box.text, QString("The conversion failed without a message."));
+        QCOMPARE(box.caption, ApplicationTitle());
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(FieldTexts(Window()), before);
+        QVERIFY(Window().isVisible());
     }
 
     void typedMarkupIsShownAsTyped() {
-        Window().grausGD->setText("<b>1</b>");
-        const BoxSeen box = SeeAndDismissBox([&] { QTest::mouseClick(Window().Button1, Qt::LeftButton); });
+        Window().Edit(Field::grausGD)->setText("<b>1</b>");
+        const BoxSeen box =
+            SeeAndDismissBox([&] { QTest::mouseClick(Window().Button(Id::Button1), Qt::LeftButton); });
         QVERIFY(box.found);
         QCOMPARE(box.text, QString("'<b>1</b>' is not a valid floating point value."));
         QVERIFY(box.plainText);
@@ -546,10 +649,10 @@ private slots:
     void handlersCalledDirectlyThrowAfterWritingWhatTheyWrote() {
         SetFieldTexts(Window(), {"0", "38", "43", "1e18", "x", "y", "z"});
         QVERIFY_THROWS_EXCEPTION(angulos::InvalidOperationFailure, Window().Button2Click());
-        QCOMPARE(Window().graus2->text(), QString("38"));
-        QCOMPARE(Window().minutos2->text(), QString("43"));
-        QCOMPARE(Window().gm_decimais->text(), QString("z"));
-        QVERIFY(Window().grausGD->text() != "0");
+        QCOMPARE(Window().Edit(Field::graus2)->text(), QString("38"));
+        QCOMPARE(Window().Edit(Field::minutos2)->text(), QString("43"));
+        QCOMPARE(Window().Edit(Field::gm_decimais)->text(), QString("z"));
+        QVERIFY(Window().Edit(Field::grausGD)->text() != "0");
     }
 
     void formCreateSetsThePointWhateverItWas() {
@@ -571,9 +674,9 @@ private slots:
         QCOMPARE(angulos::ThousandsSeparator(), fromLocale);
         QCOMPARE(angulos::DecimalPoint(), u'.');
         // "38.7198" still converts with "." after the change.
-        Window().grausGD->setText("38.7198");
-        QTest::mouseClick(Window().Button1, Qt::LeftButton);
-        QCOMPARE(Window().segundos->text(), QString("11.279"));
+        Window().Edit(Field::grausGD)->setText("38.7198");
+        QTest::mouseClick(Window().Button(Id::Button1), Qt::LeftButton);
+        QCOMPARE(Window().Edit(Field::segundos)->text(), QString("11.279"));
     }
 
     void sairClosesTheWindow_data() {
@@ -585,8 +688,8 @@ private slots:
     }
     void sairClosesTheWindow() {
         QFETCH(QString, how);
-        Window().Button3->setFocus(Qt::TabFocusReason);
-        if (how == "mouse") QTest::mouseClick(Window().Button3, Qt::LeftButton);
+        Window().Button(Id::Button3)->setFocus(Qt::TabFocusReason);
+        if (how == "mouse") QTest::mouseClick(Window().Button(Id::Button3), Qt::LeftButton);
         if (how == "Return") PressOnFocus(Qt::Key_Return);
         if (how == "Space") PressOnFocus(Qt::Key_Space);
         if (how == "close") QVERIFY(Window().close());

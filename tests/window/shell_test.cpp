@@ -1,22 +1,31 @@
-// The toolkit-independent rules of the window: layout table, scaling,
-// placing, title, failure text and the no-display line.
+// The toolkit-independent rules of the window: the control table, the
+// click rule, the layout rule, the failure rule, the place and the title.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "angulos/angle_conversions.hpp"
 #include "angulos/failures.hpp"
+#include "angulos/number_format.hpp"
 #include "shell/application_title.hpp"
+#include "shell/click_rule.hpp"
 #include "shell/control_table.hpp"
-#include "shell/failure_text.hpp"
-#include "shell/no_display.hpp"
-#include "shell/scaling.hpp"
+#include "shell/failure_rule.hpp"
+#include "shell/layout_rule.hpp"
 #include "shell/window_position.hpp"
 
 namespace shell = angulos::shell;
+using angulos::Field;
+using angulos::FieldSet;
+using angulos::Row;
+using shell::ControlId;
 using shell::Rect;
 using shell::Size;
 
@@ -31,45 +40,77 @@ TEST(ControlTable, HoldsTheTwentyTwoControlsInCreationOrder) {
         "Button2", "Button3", "graus2",  "minutos2", "gm_decimais", "Button4"};
     const auto controls = shell::Controls();
     ASSERT_EQ(controls.size(), std::size(kOrder));
-    for (std::size_t i = 0; i < controls.size(); ++i)
+    for (std::size_t i = 0; i < controls.size(); ++i) {
         EXPECT_EQ(controls[i].name, kOrder[i]) << "position " << i;
+        // The identity of a control is its place in the table.
+        EXPECT_EQ(shell::IndexOf(controls[i].id), i) << controls[i].name;
+        EXPECT_EQ(&shell::Design(controls[i].id), &controls[i]) << controls[i].name;
+    }
+    EXPECT_EQ(shell::Design(ControlId::Button4).name, "Button4");
+    EXPECT_EQ(shell::Design(ControlId::gm_decimais).name, "gm_decimais");
 }
 
 TEST(ControlTable, TabOrderPutsSairBetweenTheSecondAndThirdRow) {
-    const auto order = shell::TabOrder();
     constexpr std::string_view kExpected[] = {"grausGD",  "graus",       "minutos", "segundos",
                                               "Button1",  "Button2",     "Button3", "graus2",
                                               "minutos2", "gm_decimais", "Button4"};
+    const auto& order = shell::kTabOrder;
     ASSERT_EQ(order.size(), std::size(kExpected));
-    for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], kExpected[i]) << "tab stop " << i;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(shell::Design(order[i]).name, kExpected[i]) << "tab stop " << i;
+    // Every control but the labels takes the focus, once.
     for (const shell::Control& control : shell::Controls()) {
-        EXPECT_EQ(control.kind == shell::ControlKind::Label, control.tabOrder == shell::kNoTabStop)
-            << control.name;
+        const auto stops = std::count(order.begin(), order.end(), control.id);
+        EXPECT_EQ(stops, control.kind == shell::ControlKind::Label ? 0 : 1) << control.name;
+    }
+}
+
+TEST(ControlTable, EachFieldHasItsEditAndEachConverterButtonItsRow) {
+    for (const Field field : angulos::kFields) {
+        const shell::Control& edit = shell::Design(shell::ControlOf(field));
+        EXPECT_EQ(edit.kind, shell::ControlKind::Edit) << angulos::FieldName(field);
+        EXPECT_EQ(edit.name, angulos::FieldName(field));
+        EXPECT_EQ(shell::FieldOf(edit.id), field) << edit.name;
+    }
+    const std::map<ControlId, Row> rows = {{ControlId::Button1, Row::DecimalDegrees},
+                                           {ControlId::Button2, Row::DegreesMinutesSeconds},
+                                           {ControlId::Button4, Row::DecimalMinutes}};
+    for (const shell::Control& control : shell::Controls()) {
+        if (control.kind != shell::ControlKind::Edit) {
+            EXPECT_FALSE(shell::FieldOf(control.id)) << control.name;
+        }
+        const auto row = rows.find(control.id);
+        if (row == rows.end()) {
+            EXPECT_FALSE(shell::RowOf(control.id)) << control.name;
+        } else {
+            EXPECT_EQ(shell::RowOf(control.id), row->second) << control.name;
+        }
     }
 }
 
 TEST(ControlTable, TextsKeepEveryBlankAndSpecialCharacter) {
     struct Case {
-        std::string_view name;
+        ControlId id;
         std::u16string_view text;
     };
     const Case cases[] = {
-        {"Label5", u"Convers\u00E3o de Sistemas de Graus "},
-        {"Label6", u"exemplo:  38.719800\u00B0"},
-        {"Label7", u"exemplo:  38\u00B043'11.28\u0022N"},
-        {"Label11", u"exemplo:   38\u00B0 43.188'N"},
-        {"Label10", u"Decimais"},
-        {"Button3", u"SAIR"},
-        {"grausGD", u"38.719800"},
-        {"segundos", u"11.28"},
-        {"gm_decimais", u"188"},
+        {ControlId::Label5, u"Convers\u00E3o de Sistemas de Graus "},
+        {ControlId::Label6, u"exemplo:  38.719800\u00B0"},
+        {ControlId::Label7, u"exemplo:  38\u00B043'11.28\u0022N"},
+        {ControlId::Label11, u"exemplo:   38\u00B0 43.188'N"},
+        {ControlId::Label10, u"Decimais"},
+        {ControlId::Button3, u"SAIR"},
+        {ControlId::grausGD, u"38.719800"},
+        {ControlId::segundos, u"11.28"},
+        {ControlId::gm_decimais, u"188"},
     };
-    for (const Case& c : cases) {
-        const shell::Control* control = shell::FindControl(c.name);
-        ASSERT_NE(control, nullptr) << c.name;
-        EXPECT_EQ(control->text, c.text) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(shell::Design(c.id).text, c.text) << shell::Design(c.id).name;
+    // The fields start with the core's initial texts.
+    const FieldSet initial = angulos::InitialFieldSet();
+    for (const Field field : angulos::kFields) {
+        EXPECT_EQ(shell::Design(shell::ControlOf(field)).text, angulos::Text(initial, field))
+            << angulos::FieldName(field);
     }
-    EXPECT_EQ(shell::FindControl("Label12"), nullptr);
     for (const shell::Control& control : shell::Controls()) {
         EXPECT_EQ(control.text.find(u'&'), std::u16string_view::npos)
             << control.name << " has an accelerator";
@@ -131,7 +172,7 @@ TEST(Scaling, AtTheDesignTextHeightNothingMoves) {
 }
 
 TEST(Scaling, SixteenPixelTextMovesButton1AndGrowsTheClientArea) {
-    const Rect button1 = shell::FindControl("Button1")->rect;
+    const Rect button1 = shell::Design(ControlId::Button1).rect;
     // left 232 -> 285.54 -> 286; right 307 -> 377.85 -> 378; top 45 -> 55.38
     // -> 55; bottom 70 -> 86.15 -> 86.
     EXPECT_EQ(shell::ScaleRect(button1, 16), (Rect{286, 55, 92, 31}));
@@ -141,8 +182,8 @@ TEST(Scaling, SixteenPixelTextMovesButton1AndGrowsTheClientArea) {
 TEST(Scaling, EdgesScaleOnTheirOwnSoNeighboursStayLevel) {
     // graus (16..65) and minutos (71..120) at 20/13: each edge is rounded by
     // itself, so both fields end on the same bottom edge.
-    const Rect graus = shell::ScaleRect(shell::FindControl("graus")->rect, 20);
-    const Rect minutos = shell::ScaleRect(shell::FindControl("minutos")->rect, 20);
+    const Rect graus = shell::ScaleRect(shell::Design(ControlId::graus).rect, 20);
+    const Rect minutos = shell::ScaleRect(shell::Design(ControlId::minutos).rect, 20);
     EXPECT_EQ(graus, (Rect{25, 168, 75, 32}));     // 24.6, 167.7, 100.0, 200.0
     EXPECT_EQ(minutos, (Rect{109, 168, 76, 32}));  // 109.2, 167.7, 184.6, 200.0
     EXPECT_EQ(graus.bottom(), minutos.bottom());
@@ -167,6 +208,182 @@ TEST(Scaling, GreyLabelFontGoesThroughWholePoints) {
 TEST(Scaling, EditFieldsTakeTheirHeightFromTheText) {
     EXPECT_EQ(shell::EditFieldHeight(13), 21);
     EXPECT_EQ(shell::EditFieldHeight(16), 24);
+}
+
+// --- Layout pass ------------------------------------------------------------
+
+// A font whose line is a fifth taller than its em, rounded up (13 for 11,
+// as Tahoma's), and whose every character is half the em wide, rounded up.
+// It records each character height it is asked for.
+class FakeMeasurer final : public shell::FontMeasurer {
+public:
+    Size TextSize(int characterHeight, std::u16string_view text) const override {
+        heights.insert(characterHeight);
+        return {static_cast<int>(text.size()) * ((characterHeight + 1) / 2),
+                characterHeight + (characterHeight + 2) / 5};
+    }
+    mutable std::set<int> heights;
+};
+
+struct LayoutCase {
+    int pixelsPerInch;
+    int windowFont, textHeight, greyFont;
+    Size client;
+    Rect button1;  // fixed: only scaled
+    Rect grausGD;  // scaled, its height from the text: N + 8
+    Rect label1;   // fits "Graus Decimais" (14 characters) in the window font
+    Rect label5;   // the title line: scaled, centred in its span
+    Rect label6;   // grey: fits its 20 characters in the grey font
+};
+
+TEST(LayoutPass, ScalesFontsClientAndEveryRectangleByTheRule) {
+    // clang-format off
+    const LayoutCase cases[] = {
+        // At the design resolution nothing moves; the labels fit the fake's texts.
+        {96, 11, 13, 11, {315, 262},
+         {232, 45, 75, 25}, {16, 45, 104, 21}, {16, 28, 84, 13}, {16, 8, 291, 13}, {16, 71, 120, 13}},
+        // 13.75 -> 14 px, "0" 17 high; grey 6.6 -> 7 pt -> 9.15 -> 9 pt -> 15 px.
+        {120, 14, 17, 15, {412, 343},
+         {303, 59, 98, 33}, {21, 59, 136, 25}, {21, 37, 98, 17}, {21, 10, 380, 17}, {21, 93, 160, 18}},
+        // 16.5 -> 17 px, "0" 20 high; grey 5.5 -> 6 pt -> 9.23 -> 9 pt -> 18 px.
+        {144, 17, 20, 18, {485, 403},
+         {357, 69, 115, 39}, {25, 69, 160, 28}, {25, 43, 126, 20}, {25, 12, 447, 20}, {25, 109, 180, 22}},
+        // Twice the design: "0" 26 high doubles every edge; grey 4.125 -> 4
+        // pt -> 8 pt -> 21.33 -> 21 px.
+        {192, 22, 26, 21, {630, 524},
+         {464, 90, 150, 50}, {32, 90, 208, 34}, {32, 56, 154, 26}, {32, 16, 582, 26}, {32, 142, 220, 25}},
+    };
+    // clang-format on
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.pixelsPerInch);
+        FakeMeasurer measurer;
+        const shell::Layout layout = shell::LayOut(c.pixelsPerInch, measurer);
+        EXPECT_EQ(layout.windowFontHeight, c.windowFont);
+        EXPECT_EQ(layout.textHeight, c.textHeight);
+        EXPECT_EQ(layout.greyFontHeight, c.greyFont);
+        EXPECT_EQ(layout.client, c.client);
+        EXPECT_EQ(layout.rects[ControlId::Button1], c.button1);
+        EXPECT_EQ(layout.rects[ControlId::grausGD], c.grausGD);
+        EXPECT_EQ(layout.rects[ControlId::Label1], c.label1);
+        EXPECT_EQ(layout.rects[ControlId::Label5], c.label5);
+        EXPECT_EQ(layout.rects[ControlId::Label6], c.label6);
+        // Only the two fonts of the window are ever measured.
+        EXPECT_EQ(measurer.heights, (std::set<int>{c.windowFont, c.greyFont}));
+    }
+}
+
+TEST(LayoutPass, EveryControlFollowsItsSizing) {
+    for (const int pixelsPerInch : {96, 120, 144, 192}) {
+        SCOPED_TRACE(pixelsPerInch);
+        const FakeMeasurer measurer;
+        const shell::Layout layout = shell::LayOut(pixelsPerInch, measurer);
+        for (const shell::Control& control : shell::Controls()) {
+            const Rect rect = layout.rects[control.id];
+            const Rect scaled = shell::ScaleRect(control.rect, layout.textHeight);
+            const int font = control.grey ? layout.greyFontHeight : layout.windowFontHeight;
+            const Size text = measurer.TextSize(font, control.text);
+            EXPECT_EQ(rect.left, scaled.left) << control.name;
+            EXPECT_EQ(rect.top, scaled.top) << control.name;
+            switch (control.sizing) {
+                case shell::Sizing::Fixed:
+                case shell::Sizing::CentredText:
+                    EXPECT_EQ(rect, scaled) << control.name;
+                    break;
+                case shell::Sizing::FitText:
+                    EXPECT_EQ((Size{rect.width, rect.height}), text) << control.name;
+                    break;
+                case shell::Sizing::FontHeight:
+                    EXPECT_EQ(rect.width, scaled.width) << control.name;
+                    EXPECT_EQ(rect.height, layout.textHeight + 8) << control.name;
+                    break;
+            }
+            // Everything stays inside the client area.
+            EXPECT_LE(rect.right(), layout.client.width) << control.name;
+            EXPECT_LE(rect.bottom(), layout.client.height) << control.name;
+        }
+    }
+}
+
+// --- Click rule ------------------------------------------------------------
+
+// Seven texts in memory, with a log of the fields written, in order.
+class FakeFields final : public shell::FieldTexts {
+public:
+    explicit FakeFields(FieldSet texts) : texts_(std::move(texts)) {}
+
+    std::u16string Text(Field field) const override { return angulos::Text(texts_, field); }
+    void SetText(Field field, std::u16string_view text) override {
+        angulos::Text(texts_, field) = text;
+        written.push_back(field);
+    }
+    const FieldSet& texts() const { return texts_; }
+
+    std::vector<Field> written;
+
+private:
+    FieldSet texts_;
+};
+
+class ClickRule : public ::testing::Test {
+protected:
+    void SetUp() override {
+        angulos::SetDecimalPoint(u'.');
+        angulos::SetThousandsSeparator(u',');
+    }
+};
+
+TEST_F(ClickRule, WritesOnlyTheFieldsWhoseTextChanged) {
+    // From the initial texts the first conversion changes the seconds and
+    // the thousandths alone; the five others keep caret and selection.
+    FakeFields fields(angulos::InitialFieldSet());
+    shell::RunClick(Row::DecimalDegrees, fields);
+    EXPECT_EQ(fields.written, (std::vector<Field>{Field::segundos, Field::gm_decimais}));
+    EXPECT_EQ(fields.texts().segundos, u"11.279");
+    EXPECT_EQ(fields.texts().gm_decimais, u"187.999");
+}
+
+TEST_F(ClickRule, EachRowRunsItsOwnConversion) {
+    const FieldSet start{u"-12.5", u"7", u"30", u"0", u"1", u"2", u"500"};
+    const struct {
+        Row row;
+        FieldSet expected;
+    } cases[] = {
+        {Row::DecimalDegrees, {u"-12.5", u"-12", u"-30", u"0.", u"-12", u"-30", u"0."}},
+        {Row::DegreesMinutesSeconds, {u"7.500000", u"7", u"30", u"0", u"7", u"30", u"0."}},
+        {Row::DecimalMinutes, {u"1.041667", u"1", u"2", u"30", u"1", u"2", u"500"}},
+    };
+    for (const auto& c : cases) {
+        FakeFields fields(start);
+        shell::RunClick(c.row, fields);
+        EXPECT_EQ(fields.texts(), c.expected) << static_cast<int>(c.row);
+    }
+}
+
+TEST_F(ClickRule, AFailurePartWayShowsWhatWasWrittenThenGoesOn) {
+    // The seconds give thousandths of 2^63 or more: grausGD, graus2 and
+    // minutos2 are written before the conversion fails, gm_decimais is not.
+    FieldSet start = angulos::InitialFieldSet();
+    start.segundos = u"1e18";
+    start.graus2 = u"x";
+    start.minutos2 = u"y";
+    FakeFields fields(start);
+    EXPECT_THROW(shell::RunClick(Row::DegreesMinutesSeconds, fields), angulos::InvalidOperationFailure);
+    EXPECT_EQ(fields.written, (std::vector<Field>{Field::grausGD, Field::graus2, Field::minutos2}));
+    EXPECT_EQ(fields.texts().graus2, u"38");
+    EXPECT_EQ(fields.texts().minutos2, u"43");
+    EXPECT_EQ(fields.texts().gm_decimais, u"188");
+}
+
+TEST_F(ClickRule, AFailureBeforeAnyWriteChangesNothing) {
+    for (const Row row : {Row::DecimalDegrees, Row::DegreesMinutesSeconds, Row::DecimalMinutes}) {
+        FieldSet start = angulos::InitialFieldSet();
+        start.grausGD = u"abc";
+        start.segundos = u"abc";
+        start.gm_decimais = u"abc";
+        FakeFields fields(start);
+        EXPECT_THROW(shell::RunClick(row, fields), angulos::ReadingFailure) << static_cast<int>(row);
+        EXPECT_TRUE(fields.written.empty()) << static_cast<int>(row);
+    }
 }
 
 // --- Position --------------------------------------------------------------
@@ -240,7 +457,10 @@ TEST(FailureText, AppendsAFullStopAfterCharactersBeyondTheFullStop) {
         {u"ends in \u00E3", u"ends in \u00E3."},
         {u"", u""},
     };
-    for (const Case& c : cases) EXPECT_EQ(shell::FailureBoxText(c.message), c.expected);
+    for (const Case& c : cases) {
+        EXPECT_EQ(shell::WithFullStop(c.message), c.expected);
+        EXPECT_EQ(shell::FailureBoxText(c.message), c.expected);
+    }
 }
 
 TEST(FailureText, ShowsReadingFailuresOfTheCoreWithTheirFullStop) {
@@ -307,35 +527,6 @@ TEST(FailureText, OnlyALeadingQuoteIsElided) {
     EXPECT_EQ(shell::FailureBoxText(u"'" + Digits(100)), u"'" + Digits(100) + u".");
 }
 
-// --- No display ----------------------------------------------------------
-
-TEST(NoDisplay, SaysWhatWasTriedInOneLine) {
-    struct Case {
-        const char* display;
-        const char* wayland;
-        std::string_view expected;
-    };
-    const Case cases[] = {
-        {nullptr, nullptr,
-         "angulos: cannot open the window: there is no display to connect to (DISPLAY is not set, "
-         "WAYLAND_DISPLAY is not set)"},
-        {"", "",
-         "angulos: cannot open the window: there is no display to connect to (DISPLAY=\"\", "
-         "WAYLAND_DISPLAY=\"\")"},
-        {":77", nullptr,
-         "angulos: cannot open the window: the display refused the connection or does not exist "
-         "(DISPLAY=\":77\", WAYLAND_DISPLAY is not set)"},
-        {nullptr, "wayland-0",
-         "angulos: cannot open the window: the display refused the connection or does not exist "
-         "(DISPLAY is not set, WAYLAND_DISPLAY=\"wayland-0\")"},
-    };
-    for (const Case& c : cases) {
-        const std::string line = shell::NoDisplayLine(c.display, c.wayland);
-        EXPECT_EQ(line, c.expected);
-        EXPECT_EQ(line.find('\n'), std::string::npos);
-    }
-}
-
 // Nested failures as a conversion inside some other layer would raise them.
 template <class Outer, class Inner>
 std::u16string NestedMessage(Outer outer, Inner inner) {
@@ -352,11 +543,43 @@ std::u16string NestedMessage(Outer outer, Inner inner) {
 }
 
 TEST(FailureMessage, IsTheInnermostOneUnlessEmpty) {
-    EXPECT_EQ(shell::FailureMessage(angulos::ReadingFailure(u"abc")), u"'abc' is not a valid floating point value");
+    EXPECT_EQ(shell::FailureMessage(angulos::ReadingFailure(u"abc")),
+              u"'abc' is not a valid floating point value");
     EXPECT_EQ(shell::FailureMessage(std::runtime_error("plain \xC3\xA3")), u"plain \u00E3");
-    EXPECT_EQ(NestedMessage(std::runtime_error("outer"), angulos::OverflowFailure()), u"Floating point overflow");
+    EXPECT_EQ(NestedMessage(std::runtime_error("outer"), angulos::OverflowFailure()),
+              u"Floating point overflow");
     EXPECT_EQ(NestedMessage(std::runtime_error("outer"), std::runtime_error("")), u"outer");
     EXPECT_EQ(NestedMessage(std::runtime_error("outer"), 42), u"outer");
+}
+
+// --- Failure rule: what every escaped failure shows --------------------------
+
+TEST(FailureRule, EveryFailureHasItsBoxText) {
+    struct NotAStdException {};
+    const std::u16string longText(200, u'7');
+    const struct {
+        std::exception_ptr failure;
+        std::u16string_view expected;
+    } cases[] = {
+        {std::make_exception_ptr(angulos::ReadingFailure(u"abc")),
+         u"'abc' is not a valid floating point value."},
+        {std::make_exception_ptr(angulos::InvalidOperationFailure()), u"Invalid floating point operation."},
+        {std::make_exception_ptr(angulos::OverflowFailure()), u"Floating point overflow."},
+        {std::make_exception_ptr(std::runtime_error("out of memory for the text")),
+         u"out of memory for the text."},
+        // An empty message is shown empty, as the failure says it.
+        {std::make_exception_ptr(std::runtime_error("")), u""},
+        // No std::exception: no message to show, so the rule's own words,
+        // the same in every toolkit, rather than an empty box or none.
+        {std::make_exception_ptr(42), u"The conversion failed without a message."},
+        {std::make_exception_ptr(NotAStdException{}), u"The conversion failed without a message."},
+        {nullptr, u"The conversion failed without a message."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shell::BoxTextOf(c.failure), c.expected);
+    // The elision of long quoted texts is part of the rule too.
+    const std::u16string shown = shell::BoxTextOf(std::make_exception_ptr(angulos::ReadingFailure(longText)));
+    EXPECT_EQ(shown, shell::FailureBoxText(angulos::ReadingFailure(longText).message()));
+    EXPECT_NE(shown.find(shell::kEllipsis), std::u16string::npos);
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 // of returning a new one.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace angulos {
 
@@ -36,5 +39,32 @@ void ConvertDegreesMinutesSeconds(FieldSet& fields);
 // Reads gm_decimais, minutos2 (and graus2 when they carry into the degrees);
 // writes grausGD, graus, minutos, segundos.
 void ConvertDecimalMinutes(FieldSet& fields);
+
+// The three rows of the window, one notation each; every row has its own
+// "Converter" button and conversion.
+enum class Row {
+    DecimalDegrees,         // grausGD
+    DegreesMinutesSeconds,  // graus, minutos, segundos
+    DecimalMinutes,         // graus2, minutos2, gm_decimais
+};
+
+// The conversion of `row`: ConvertDecimalDegrees, ConvertDegreesMinutesSeconds
+// or ConvertDecimalMinutes, with their failures.
+void Convert(Row row, FieldSet& fields);
+
+// The seven fields, in the order of the field set and of the window's rows.
+enum class Field { grausGD, graus, minutos, segundos, graus2, minutos2, gm_decimais };
+
+inline constexpr std::size_t kFieldCount = 7;
+inline constexpr std::array<Field, kFieldCount> kFields = {Field::grausGD,    Field::graus,  Field::minutos,
+                                                           Field::segundos,   Field::graus2, Field::minutos2,
+                                                           Field::gm_decimais};
+
+// A field's name as the window knows it ("grausGD", "gm_decimais").
+std::string_view FieldName(Field field) noexcept;
+
+// The text of one field of the set.
+std::u16string& Text(FieldSet& fields, Field field) noexcept;
+const std::u16string& Text(const FieldSet& fields, Field field) noexcept;
 
 }  // namespace angulos

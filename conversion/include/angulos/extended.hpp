@@ -97,7 +97,8 @@ inline long double ExtendedFromFields(std::uint16_t sign_exponent, std::uint64_t
 
 using Extended = SoftwareExtended;
 
-inline constexpr SoftwareExtended ExtendedFromFields(std::uint16_t sign_exponent, std::uint64_t significand) noexcept {
+inline constexpr SoftwareExtended ExtendedFromFields(std::uint16_t sign_exponent,
+                                                     std::uint64_t significand) noexcept {
     return SoftwareExtended::FromBits(sign_exponent, significand);
 }
 
@@ -106,7 +107,9 @@ inline constexpr SoftwareExtended ExtendedFromFields(std::uint16_t sign_exponent
 static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53,
               "Double must be IEEE 754 binary64");
 
-inline constexpr std::uint16_t SignExponentOf(SoftwareExtended value) noexcept { return value.SignExponent(); }
+inline constexpr std::uint16_t SignExponentOf(SoftwareExtended value) noexcept {
+    return value.SignExponent();
+}
 inline constexpr std::uint64_t SignificandOf(SoftwareExtended value) noexcept { return value.Significand(); }
 
 // "x87" or "software": which Extended this build computes with.

@@ -85,7 +85,8 @@ public:
         sign_exponent_ = static_cast<std::uint16_t>(sign | (kBias + 63 - shift));
     }
 
-    static constexpr SoftwareExtended FromBits(std::uint16_t sign_exponent, std::uint64_t significand) noexcept {
+    static constexpr SoftwareExtended FromBits(std::uint16_t sign_exponent,
+                                               std::uint64_t significand) noexcept {
         SoftwareExtended value;
         value.sign_exponent_ = sign_exponent;
         value.significand_ = significand;
@@ -133,7 +134,8 @@ constexpr bool SignBit(SoftwareExtended value) noexcept {
     return (value.SignExponent() & SoftwareExtended::kSignBit) != 0;
 }
 constexpr SoftwareExtended Abs(SoftwareExtended value) noexcept {
-    return SoftwareExtended::FromBits(value.SignExponent() & SoftwareExtended::kMaxField, value.Significand());
+    return SoftwareExtended::FromBits(value.SignExponent() & SoftwareExtended::kMaxField,
+                                      value.Significand());
 }
 // Toward zero; keeps the sign, so trunc(-0.5) is -0.
 SoftwareExtended Trunc(SoftwareExtended value) noexcept;

@@ -1,0 +1,222 @@
+#include "UConv.hpp"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <string_view>
+
+#include "angulos/number_format.hpp"
+#include "application.hpp"
+#include "shell/click_rule.hpp"
+#include "shell/layout_rule.hpp"
+#include "shell/window_position.hpp"
+
+namespace shell = angulos::shell;
+
+namespace {
+
+QString ToQString(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+QFont DesignFont(int pixelHeight) {
+    QFont font(ToQString(shell::kFontFamily));
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+QRect ToQRect(const shell::Rect& rect) { return {rect.left, rect.top, rect.width, rect.height}; }
+
+// Texts measured in the window font's family, as the labels will draw them.
+class QtFontMeasurer final : public shell::FontMeasurer {
+public:
+    shell::Size TextSize(int characterHeight, std::u16string_view text) const override {
+        const QFontMetrics metrics(DesignFont(characterHeight));
+        return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+    }
+};
+
+// The resolution the system reports for the primary screen.  Qt already
+// scales a whole window on a screen whose device pixel ratio is above 1, and
+// then reports 96 here, so the design layout is kept and only the ratio
+// enlarges it, as on a system that scales programs unaware of resolution.
+int PrimaryScreenPixelsPerInch() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInchY()) : shell::kDesignPixelsPerInch;
+}
+
+// The rectangle that bounds all screens.
+shell::Rect DesktopRect() {
+    QRect bounds;
+    for (const QScreen* screen : QGuiApplication::screens()) bounds |= screen->geometry();
+    return {bounds.left(), bounds.top(), bounds.width(), bounds.height()};
+}
+
+}  // namespace
+
+TConverter::TConverter(QWidget* parent) : QWidget(parent) {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(ToQString(shell::kCaption));
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    CreateControls();
+    ScaleToScreen();
+    ChainTabOrder();
+    ConnectHandlers();
+    FormCreate();
+}
+
+QLineEdit* TConverter::Edit(angulos::Field field) const noexcept {
+    return static_cast<QLineEdit*>(controls_[shell::ControlOf(field)]);
+}
+
+QLabel* TConverter::Label(shell::ControlId id) const noexcept { return qobject_cast<QLabel*>(controls_[id]); }
+
+QPushButton* TConverter::Button(shell::ControlId id) const noexcept {
+    return qobject_cast<QPushButton*>(controls_[id]);
+}
+
+void TConverter::CreateControls() {
+    for (const shell::Control& control : shell::Controls()) {
+        QWidget* widget = nullptr;
+        const QString text = ToQString(control.text);
+        switch (control.kind) {
+            case shell::ControlKind::Label: {
+                auto* label = new QLabel(text, this);
+                label->setTextFormat(Qt::PlainText);
+                // On the window's button-face background Qt would draw a
+                // label in the button text colour; the design has them in
+                // the window text colour, or grey.
+                label->setForegroundRole(QPalette::WindowText);
+                label->setAlignment(control.sizing == shell::Sizing::CentredText
+                                        ? Qt::AlignHCenter | Qt::AlignTop
+                                        : Qt::AlignLeft | Qt::AlignTop);
+                if (control.grey) {
+                    QPalette palette = label->palette();
+                    palette.setColor(QPalette::WindowText,
+                                     QColor(shell::kGreyLevel, shell::kGreyLevel, shell::kGreyLevel));
+                    label->setPalette(palette);
+                }
+                // Labels never take the focus.
+                label->setFocusPolicy(Qt::NoFocus);
+                widget = label;
+                break;
+            }
+            case shell::ControlKind::Edit:
+                widget = new QLineEdit(text, this);
+                break;
+            case shell::ControlKind::Button: {
+                auto* button = new QPushButton(text, this);
+                // Only the focused button is the default one (see eventFilter).
+                button->setAutoDefault(false);
+                button->installEventFilter(this);
+                widget = button;
+                break;
+            }
+        }
+        // The design's name, for the tools that find a control from outside.
+        widget->setObjectName(
+            QString::fromLatin1(control.name.data(), static_cast<qsizetype>(control.name.size())));
+        // What a screen reader says of it: a field's heading is a label of
+        // its own, and the three "Converter" buttons look alike.
+        widget->setAccessibleName(ToQString(control.accessibleName));
+        widget->setAccessibleDescription(ToQString(control.accessibleDescription));
+        controls_[control.id] = widget;
+    }
+}
+
+void TConverter::ScaleToScreen() {
+    const shell::Layout layout = shell::LayOut(PrimaryScreenPixelsPerInch(), QtFontMeasurer{});
+    setFont(DesignFont(layout.windowFontHeight));
+    const QFont greyFont = DesignFont(layout.greyFontHeight);
+    for (const shell::Control& control : shell::Controls()) {
+        QWidget* widget = controls_[control.id];
+        if (control.grey) widget->setFont(greyFont);
+        widget->setGeometry(ToQRect(layout.rects[control.id]));
+    }
+    setFixedSize(layout.client.width, layout.client.height);
+}
+
+void TConverter::ChainTabOrder() {
+    // Qt's own chain is circular, so Tab from Button4 comes back to grausGD
+    // and Shift+Tab goes the other way.
+    QWidget* previous = nullptr;
+    for (const shell::ControlId id : shell::kTabOrder) {
+        if (previous) setTabOrder(previous, controls_[id]);
+        previous = controls_[id];
+    }
+    QLineEdit* first = Edit(angulos::Field::grausGD);
+    first->setFocus(Qt::OtherFocusReason);
+    first->selectAll();
+}
+
+template <void (TConverter::*Handler)()>
+void TConverter::Guarded() {
+    try {
+        (this->*Handler)();
+    } catch (...) {
+        CarryFailureToDispatch(std::current_exception());
+    }
+}
+
+void TConverter::ConnectHandlers() {
+    using enum shell::ControlId;
+    connect(Button(Button1), &QPushButton::clicked, this, &TConverter::Guarded<&TConverter::Button1Click>);
+    connect(Button(Button2), &QPushButton::clicked, this, &TConverter::Guarded<&TConverter::Button2Click>);
+    connect(Button(Button3), &QPushButton::clicked, this, &TConverter::Guarded<&TConverter::Button3Click>);
+    connect(Button(Button4), &QPushButton::clicked, this, &TConverter::Guarded<&TConverter::Button4Click>);
+}
+
+void TConverter::FormCreate() { angulos::SetDecimalPoint(u'.'); }
+
+void TConverter::Button1Click() { shell::RunClick(angulos::Row::DecimalDegrees, *this); }
+void TConverter::Button2Click() { shell::RunClick(angulos::Row::DegreesMinutesSeconds, *this); }
+void TConverter::Button4Click() { shell::RunClick(angulos::Row::DecimalMinutes, *this); }
+void TConverter::Button3Click() { close(); }
+
+std::u16string TConverter::Text(angulos::Field field) const { return Edit(field)->text().toStdU16String(); }
+
+void TConverter::SetText(angulos::Field field, std::u16string_view text) {
+    Edit(field)->setText(ToQString(text));
+}
+
+bool TConverter::eventFilter(QObject* watched, QEvent* event) {
+    // The button that has the focus is the default button, and no other:
+    // it shows the default emphasis and Enter clicks it.  With no default
+    // button otherwise, Enter in an edit field does nothing.
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        if (event->type() == QEvent::FocusIn) button->setDefault(true);
+        if (event->type() == QEvent::FocusOut) button->setDefault(false);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TConverter::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) ReadRegionalSettings();
+    QWidget::changeEvent(event);
+}
+
+void TConverter::showEvent(QShowEvent* event) {
+    // Centred on the whole desktop when first shown, and never moved again:
+    // a restore from the taskbar is a spontaneous show, and once placed the
+    // window carries WA_Moved.
+    if (!event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
+        const QSize outer = frameGeometry().size();
+        const shell::Point position = shell::CentredPosition(DesktopRect(), {outer.width(), outer.height()});
+        move(position.x, position.y);
+    }
+    QWidget::showEvent(event);
+}
+
+void ReadRegionalSettings() {
+    angulos::SetThousandsSeparator(
+        angulos::ThousandsSeparatorFromLocaleText(QLocale::system().groupSeparator().toStdU16String()));
+}
