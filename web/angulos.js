@@ -75,6 +75,10 @@
         element.textContent = control.text;
       }
       element.id = control.name;
+      // What a screen reader says: a field's heading is a label of its own
+      // and the three "Converter" buttons look alike, so each takes the
+      // window's accessible name (a label keeps its own text).
+      if (control.kind !== "label") element.setAttribute("aria-label", control.accessibleName);
       element.style.left = control.left + "px";
       element.style.top = control.top + "px";
       if (control.tab >= 0) {
@@ -85,6 +89,14 @@
       panel.appendChild(element);
     }
     const fields = kFieldNames.map((name) => byName[name]);
+    // A field is described by its row's example line, the label that shows
+    // that very text.
+    for (const control of model.controls) {
+      if (!control.accessibleDescription) continue;
+      const example = model.controls.find((c) => c.kind === "label" && c.text === control.accessibleDescription);
+      if (example) byName[control.name].setAttribute("aria-describedby", example.name);
+      else byName[control.name].setAttribute("aria-description", control.accessibleDescription);
+    }
 
     // Tab order, wrapping at both ends; a field reached from the keyboard
     // gets its whole text selected, one clicked with the mouse does not.

@@ -15,21 +15,29 @@
 #include "angulos/angle_conversions.hpp"
 #include "angulos/extended.hpp"
 #include "shell/application_title.hpp"
+#include "shell/click_rule.hpp"
 #include "shell/control_table.hpp"
-#include "shell/failure_text.hpp"
+#include "shell/failure_rule.hpp"
 
 namespace {
 
+using angulos::Field;
 using angulos::FieldSet;
 namespace shell = angulos::shell;
 
-// The fields in the order the page numbers them.
-constexpr std::array<std::u16string FieldSet::*, 7> kFields = {
-    &FieldSet::grausGD, &FieldSet::graus,    &FieldSet::minutos,     &FieldSet::segundos,
-    &FieldSet::graus2,  &FieldSet::minutos2, &FieldSet::gm_decimais,
+// The seven texts as the page last handed them over, numbered as the
+// field table numbers them; the click rule reads and writes them here.
+class PageFields final : public shell::FieldTexts {
+public:
+    std::u16string Text(Field field) const override { return angulos::Text(fields_, field); }
+    void SetText(Field field, std::u16string_view text) override { angulos::Text(fields_, field) = text; }
+    std::u16string& operator[](Field field) { return angulos::Text(fields_, field); }
+
+private:
+    FieldSet fields_ = angulos::InitialFieldSet();
 };
 
-FieldSet fields = angulos::InitialFieldSet();
+PageFields fields;
 std::u16string incoming;  // a text on its way in, written by the page
 std::u16string message;   // the box text of the last failed click
 std::u16string model;     // the window's description, made once
@@ -64,6 +72,14 @@ std::u16string_view KindName(shell::ControlKind kind) {
         case shell::ControlKind::Button: return u"button";
     }
     return u"label";
+}
+
+// The control's place in the tab order, or -1 for a label.
+int TabPlaceOf(shell::ControlId id) {
+    for (std::size_t k = 0; k < shell::kTabOrder.size(); ++k) {
+        if (shell::kTabOrder[k] == id) return static_cast<int>(k);
+    }
+    return -1;
 }
 
 // The control table, the caption and the box title as one JSON object, so
@@ -104,15 +120,20 @@ std::u16string WindowModel() {
         AppendJsonString(out, control.text);
         out += control.grey ? u",\"grey\":true" : u",\"grey\":false";
         out += control.sizing == shell::Sizing::CentredText ? u",\"centred\":true" : u",\"centred\":false";
+        out += u",\"accessibleName\":";
+        AppendJsonString(out, control.accessibleName);
+        out += u",\"accessibleDescription\":";
+        AppendJsonString(out, control.accessibleDescription);
         out += u",\"tab\":";
-        AppendJsonNumber(out, control.tabOrder);
+        AppendJsonNumber(out, TabPlaceOf(control.id));
         out += u'}';
     }
     out += u"]}";
     return out;
 }
 
-bool ValidField(int field) { return field >= 0 && field < static_cast<int>(kFields.size()); }
+bool ValidField(int field) { return field >= 0 && field < static_cast<int>(angulos::kFieldCount); }
+Field FieldAt(int field) { return angulos::kFields[static_cast<std::size_t>(field)]; }
 
 }  // namespace
 
@@ -126,15 +147,13 @@ char16_t* angulos_incoming(int length) {
 }
 
 void angulos_set_field(int field) {
-    if (ValidField(field)) fields.*kFields[static_cast<std::size_t>(field)] = incoming;
+    if (ValidField(field)) fields[FieldAt(field)] = incoming;
 }
 
-const char16_t* angulos_field(int field) {
-    return ValidField(field) ? (fields.*kFields[static_cast<std::size_t>(field)]).data() : u"";
-}
+const char16_t* angulos_field(int field) { return ValidField(field) ? fields[FieldAt(field)].data() : u""; }
 
 int angulos_field_length(int field) {
-    return ValidField(field) ? static_cast<int>((fields.*kFields[static_cast<std::size_t>(field)]).size()) : 0;
+    return ValidField(field) ? static_cast<int>(fields[FieldAt(field)].size()) : 0;
 }
 
 // One click of a Converter button: 0 for the row of decimal degrees, 1 for
@@ -142,16 +161,14 @@ int angulos_field_length(int field) {
 // conversion failed; the fields then hold what it wrote before the failing
 // step, and angulos_message the text of the box.
 int angulos_click(int row) {
+    constexpr angulos::Row kRows[] = {angulos::Row::DecimalDegrees, angulos::Row::DegreesMinutesSeconds,
+                                      angulos::Row::DecimalMinutes};
+    if (row < 0 || row > 2) return 0;
     try {
-        switch (row) {
-            case 0: angulos::ConvertDecimalDegrees(fields); break;
-            case 1: angulos::ConvertDegreesMinutesSeconds(fields); break;
-            case 2: angulos::ConvertDecimalMinutes(fields); break;
-            default: return 0;
-        }
+        shell::RunClick(kRows[row], fields);
         return 0;
-    } catch (const std::exception& failure) {
-        message = shell::FailureBoxText(shell::FailureMessage(failure));
+    } catch (...) {
+        message = shell::BoxTextOf(std::current_exception());
         return 1;
     }
 }
@@ -160,11 +177,17 @@ const char16_t* angulos_message() { return message.data(); }
 int angulos_message_length() { return static_cast<int>(message.size()); }
 
 const char16_t* angulos_window_model() {
-    if (model.empty()) model = WindowModel();
+    // The first call of the page, once, before any conversion.  The software
+    // Extended needs no set-up; the call keeps the rule that every program
+    // makes it.
+    if (model.empty()) {
+        angulos::SetUpFloatingPoint();
+        model = WindowModel();
+    }
     return model.data();
 }
 int angulos_window_model_length() {
-    if (model.empty()) model = WindowModel();
+    angulos_window_model();
     return static_cast<int>(model.size());
 }
 

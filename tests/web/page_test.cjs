@@ -99,6 +99,64 @@ describe("start", () => {
   });
 });
 
+describe("screen readers", () => {
+  // The browser's accessibility tree, which a screen reader reads.
+  async function accessible() {
+    const tree = await page.accessibility.snapshot({ interestingOnly: false });
+    const nodes = [];
+    const walk = (node) => {
+      nodes.push(node);
+      (node.children || []).forEach(walk);
+    };
+    walk(tree);
+    return nodes;
+  }
+  const dms = "graus, minutos e segundos";
+  const dm = "graus e minutos decimais";
+  const kExpected = [
+    ["textbox", "Graus decimais", "exemplo:  38.719800\u00b0"],
+    ["textbox", `Graus (${dms})`, "exemplo:  38\u00b043'11.28\"N"],
+    ["textbox", `Minutos (${dms})`, "exemplo:  38\u00b043'11.28\"N"],
+    ["textbox", `Segundos (${dms})`, "exemplo:  38\u00b043'11.28\"N"],
+    ["textbox", `Graus (${dm})`, "exemplo:   38\u00b0 43.188'N"],
+    ["textbox", `Minutos (${dm})`, "exemplo:   38\u00b0 43.188'N"],
+    ["textbox", `Mil\u00e9simos de minuto (${dm})`, "exemplo:   38\u00b0 43.188'N"],
+    ["button", "Converter graus decimais", undefined],
+    ["button", `Converter ${dms}`, undefined],
+    ["button", `Converter ${dm}`, undefined],
+    ["button", "SAIR", undefined],
+  ];
+
+  it("names every field after its heading and row, and describes it by the row's example", async () => {
+    await restart();
+    const nodes = await accessible();
+    for (const [role, name, description] of kExpected) {
+      const node = nodes.find((n) => n.name === name);
+      assert.ok(node, `a control named ${name}`);
+      assert.equal(node.role, role, name);
+      // The browser computes a description as the text of the example line
+      // it points to, with runs of blanks collapsed as for any text read out.
+      const spoken = description && description.replace(/ +/g, " ");
+      assert.equal(node.description || undefined, spoken, name);
+    }
+    // The names change nothing that is shown.
+    assert.deepEqual(await fields(), kInitial);
+    assert.equal(await page.$eval("#Button1", (b) => b.textContent), "Converter");
+  });
+
+  it("announces the failure box as an alert with its message", async () => {
+    await restart();
+    await setField("grausGD", "abc");
+    await page.click("#Button1");
+    const nodes = await accessible();
+    const alert = nodes.find((n) => n.role === "alertdialog");
+    assert.ok(alert, "an alert dialog");
+    assert.equal(alert.name, "angulos");
+    assert.equal(alert.description, "'abc' is not a valid floating point value.");
+    await page.keyboard.press("Enter");
+  });
+});
+
 describe("keyboard", () => {
   it("moves through the tab order with Tab and wraps", async () => {
     await restart();
