@@ -217,8 +217,7 @@ std::partial_ordering operator<=>(SoftwareExtended a, SoftwareExtended b) noexce
     if (SignBit(a) != SignBit(b))
         return SignBit(a) ? std::partial_ordering::less : std::partial_ordering::greater;
     // Same sign: the fields order the magnitudes, denormals and zero included.
-    const auto magnitude = [](T v) { return std::pair{Field(v), v.Significand()}; };
-    const auto order = magnitude(a) <=> magnitude(b);
+    const auto order = Field(a) != Field(b) ? Field(a) <=> Field(b) : a.Significand() <=> b.Significand();
     if (order == 0) return std::partial_ordering::equivalent;
     return (order < 0) != SignBit(a) ? std::partial_ordering::less : std::partial_ordering::greater;
 }
@@ -226,29 +225,29 @@ std::partial_ordering operator<=>(SoftwareExtended a, SoftwareExtended b) noexce
 SoftwareExtended::operator double() const noexcept {
     const bool negative = SignBit(*this);
     const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
-    if (IsNaN(*this)) return std::bit_cast<double>(sign | 0x7FF8000000000000 | ((significand_ << 1) >> 12));
-    if (IsInf(*this)) return std::bit_cast<double>(sign | 0x7FF0000000000000);
-    if (IsZero(*this)) return std::bit_cast<double>(sign);
+    if (IsNaN(*this)) return detail::BitCast<double>(sign | 0x7FF8000000000000 | ((significand_ << 1) >> 12));
+    if (IsInf(*this)) return detail::BitCast<double>(sign | 0x7FF0000000000000);
+    if (IsZero(*this)) return detail::BitCast<double>(sign);
     const Unpacked x = Unpack(*this);
     // 53 bits are kept from 2^-1022 up; below, the last kept bit is 2^-1074.
     const int shift = x.exponent >= -1022 ? 11 : 11 + (-1022 - x.exponent);
-    if (shift > 64) return std::bit_cast<double>(sign);  // below half of 2^-1074
+    if (shift > 64) return detail::BitCast<double>(sign);  // below half of 2^-1074
     std::uint64_t kept = shift == 64 ? 0 : x.significand >> shift;
     const std::uint64_t rest = x.significand << (64 - shift);  // the dropped bits, left-aligned
     if (rest > kHalf || (rest == kHalf && (kept & 1) != 0)) ++kept;
     if (shift > 11) {
         // A subnormal; a carry into 2^52 makes it the smallest normal, which
         // the same bit pattern already says.
-        return std::bit_cast<double>(sign | kept);
+        return detail::BitCast<double>(sign | kept);
     }
     int exponent = x.exponent;
     if (kept == std::uint64_t{1} << 53) {
         kept >>= 1;
         ++exponent;
     }
-    if (exponent > 1023) return std::bit_cast<double>(sign | 0x7FF0000000000000);
+    if (exponent > 1023) return detail::BitCast<double>(sign | 0x7FF0000000000000);
     const std::uint64_t field = static_cast<std::uint64_t>(exponent + 1023);
-    return std::bit_cast<double>(sign | (field << 52) | (kept & ((std::uint64_t{1} << 52) - 1)));
+    return detail::BitCast<double>(sign | (field << 52) | (kept & ((std::uint64_t{1} << 52) - 1)));
 }
 
 SoftwareExtended Trunc(SoftwareExtended value) noexcept {

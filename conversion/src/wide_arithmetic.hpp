@@ -55,7 +55,12 @@ constexpr std::uint64_t DivideHighPortable(std::uint64_t high, std::uint64_t div
     return (q1 << 32) + q0;
 }
 
-#if defined(__SIZEOF_INT128__)
+// WebAssembly has unsigned __int128 too, but only as calls into a generic
+// 128-bit library routine; its 64-bit operations are native, so the
+// portable path is the faster one there: in the browser it takes the
+// degrees-minutes-seconds conversion, with its three divisions, from about
+// 9 to about 1 microsecond.
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
 inline constexpr bool kHasNativeWide = true;
 
 __extension__ typedef unsigned __int128 NativeWide;

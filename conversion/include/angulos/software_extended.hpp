@@ -18,6 +18,22 @@
 
 namespace angulos {
 
+namespace detail {
+
+// std::bit_cast where the standard library has it; the compiler's own
+// built-in (GCC, Clang and MSVC have it) where a C++20 library still lacks
+// it, as Emscripten's does.
+template <class To, class From>
+constexpr To BitCast(const From& from) noexcept {
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<To>(from);
+#else
+    return __builtin_bit_cast(To, from);
+#endif
+}
+
+}  // namespace detail
+
 class SoftwareExtended {
 public:
     static constexpr int kBias = 16383;
@@ -30,7 +46,7 @@ public:
     // Exact: every Double, subnormals included, fits 64 significand bits
     // and the wider exponent.  A signalling NaN becomes quiet, as fld does.
     constexpr SoftwareExtended(double value) noexcept {  // NOLINT: as implicit as long double's
-        const std::uint64_t raw = std::bit_cast<std::uint64_t>(value);
+        const std::uint64_t raw = detail::BitCast<std::uint64_t>(value);
         const std::uint16_t sign = (raw >> 63) != 0 ? kSignBit : 0;
         const int field = static_cast<int>((raw >> 52) & 0x7FF);
         const std::uint64_t fraction = raw & ((std::uint64_t{1} << 52) - 1);

@@ -1,0 +1,360 @@
+// The converter page in headless chromium, driven as a user would: the
+// keyboard, the mouse and what the page shows.  Usage:
+//   node page_test.cjs PAGE_FOLDER [--screenshot FILE]
+"use strict";
+
+const assert = require("node:assert/strict");
+const path = require("path");
+const { after, before, describe, it } = require("node:test");
+const { launch, serve } = require("./browser.cjs");
+
+const pageFolder = path.resolve(process.argv[2]);
+const screenshotAt = process.argv.indexOf("--screenshot");
+const kInitial = ["38.719800", "38", "43", "11.28", "38", "43", "188"];
+const kFieldNames = ["grausGD", "graus", "minutos", "segundos", "graus2", "minutos2", "gm_decimais"];
+const kTabOrder = ["grausGD", "graus", "minutos", "segundos", "Button1", "Button2", "Button3",
+                   "graus2", "minutos2", "gm_decimais", "Button4"];
+
+let browser;
+let page;
+const requests = [];
+
+async function openPage(url = "file://" + path.join(pageFolder, "index.html")) {
+  const opened = await browser.newPage();
+  opened.on("request", (request) => requests.push(request.url()));
+  await opened.goto(url);
+  await opened.waitForFunction(() => document.documentElement.dataset.ready !== undefined);
+  return opened;
+}
+
+const fields = () => page.$$eval("input.edit", (inputs) => inputs.map((input) => [input.id, input.value]))
+  .then((pairs) => kFieldNames.map((name) => pairs.find(([id]) => id === name)[1]));
+const focused = () => page.evaluate(() => document.activeElement.id);
+const boxOpen = () => page.$eval("#box", (box) => box.open);
+
+// Types `text` into a field as a user does: Tab there, the text replaces
+// the selection that the field gets from the keyboard.
+async function setField(name, text) {
+  await page.focus("#" + name);
+  await page.$eval("#" + name, (input) => input.select());
+  if (text === "") await page.keyboard.press("Backspace");
+  else await page.keyboard.type(text);
+}
+
+async function restart() {
+  await page.close();
+  page = await openPage();
+}
+
+before(async () => {
+  browser = await launch();
+  page = await openPage();
+});
+after(async () => {
+  if (browser) await browser.close();
+});
+
+describe("start", () => {
+  it("shows the caption, the initial texts and the controls' texts", async () => {
+    assert.equal(await page.title(), "Morvane KDR by Quorlane");
+    assert.equal(await page.$eval("#caption", (caption) => caption.textContent), "Morvane KDR by Quorlane");
+    assert.deepEqual(await fields(), kInitial);
+    const texts = await page.$$eval(".label, .button", (all) => Object.fromEntries(all.map((e) => [e.id, e.textContent])));
+    assert.equal(texts.Label5, "Convers\u00e3o de Sistemas de Graus ");
+    assert.equal(texts.Label6, "exemplo:  38.719800\u00b0");
+    assert.equal(texts.Label7, "exemplo:  38\u00b043'11.28\"N");
+    assert.equal(texts.Label11, "exemplo:   38\u00b0 43.188'N");
+    assert.equal(texts.Button3, "SAIR");
+    assert.equal(texts.Button4, "Converter");
+  });
+
+  it("has the focus in grausGD with its whole text selected", async () => {
+    assert.equal(await focused(), "grausGD");
+    const selection = await page.$eval("#grausGD", (input) => [input.selectionStart, input.selectionEnd]);
+    assert.deepEqual(selection, [0, "38.719800".length]);
+  });
+
+  it("places the panel and the controls at the design rectangles", async () => {
+    const panel = await page.$eval("#panel", (p) => [p.clientWidth, p.clientHeight]);
+    assert.deepEqual(panel, [315, 262]);
+    const rects = await page.$$eval("#panel > *", (all) =>
+      Object.fromEntries(all.map((e) => [e.id, [e.offsetLeft, e.offsetTop, e.offsetWidth, e.offsetHeight]])));
+    const expected = {
+      grausGD: [16, 45, 104, 21], graus: [16, 109, 49, 21], minutos: [71, 109, 49, 21],
+      segundos: [126, 109, 79, 21], graus2: [16, 181, 49, 21], minutos2: [71, 181, 49, 21],
+      gm_decimais: [126, 181, 79, 21], Button1: [232, 45, 75, 25], Button2: [232, 109, 75, 25],
+      Button3: [16, 227, 291, 25], Button4: [232, 179, 75, 25],
+    };
+    for (const [name, rect] of Object.entries(expected)) assert.deepEqual(rects[name], rect, name);
+    // Labels keep their place and fit their text; the title line spans 16..307.
+    assert.deepEqual(rects.Label5.slice(0, 3), [16, 8, 291]);
+    assert.deepEqual(rects.Label11.slice(0, 2), [16, 208]);
+    assert.deepEqual(rects.Label10.slice(0, 2), [126, 162]);
+  });
+
+  it("draws the example lines grey and the headings in the window text colour", async () => {
+    const colours = await page.$$eval(".label", (all) => Object.fromEntries(all.map((e) => [e.id, getComputedStyle(e).color])));
+    for (const name of ["Label5", "Label6", "Label7", "Label11"]) assert.equal(colours[name], "rgb(128, 128, 128)", name);
+    for (const name of ["Label1", "Label2", "Label10"]) assert.equal(colours[name], "rgb(0, 0, 0)", name);
+  });
+});
+
+describe("screen readers", () => {
+  // The browser's accessibility tree, which a screen reader reads.
+  async function accessible() {
+    const tree = await page.accessibility.snapshot({ interestingOnly: false });
+    const nodes = [];
+    const walk = (node) => {
+      nodes.push(node);
+      (node.children || []).forEach(walk);
+    };
+    walk(tree);
+    return nodes;
+  }
+  const dms = "graus, minutos e segundos";
+  const dm = "graus e minutos decimais";
+  const kExpected = [
+    ["textbox", "Graus decimais", "exemplo:  38.719800\u00b0"],
+    ["textbox", `Graus (${dms})`, "exemplo:  38\u00b043'11.28\"N"],
+    ["textbox", `Minutos (${dms})`, "exemplo:  38\u00b043'11.28\"N"],
+    ["textbox", `Segundos (${dms})`, "exemplo:  38\u00b043'11.28\"N"],
+    ["textbox", `Graus (${dm})`, "exemplo:   38\u00b0 43.188'N"],
+    ["textbox", `Minutos (${dm})`, "exemplo:   38\u00b0 43.188'N"],
+    ["textbox", `Mil\u00e9simos de minuto (${dm})`, "exemplo:   38\u00b0 43.188'N"],
+    ["button", "Converter graus decimais", undefined],
+    ["button", `Converter ${dms}`, undefined],
+    ["button", `Converter ${dm}`, undefined],
+    ["button", "SAIR", undefined],
+  ];
+
+  it("names every field after its heading and row, and describes it by the row's example", async () => {
+    await restart();
+    const nodes = await accessible();
+    for (const [role, name, description] of kExpected) {
+      const node = nodes.find((n) => n.name === name);
+      assert.ok(node, `a control named ${name}`);
+      assert.equal(node.role, role, name);
+      // The browser computes a description as the text of the example line
+      // it points to, with runs of blanks collapsed as for any text read out.
+      const spoken = description && description.replace(/ +/g, " ");
+      assert.equal(node.description || undefined, spoken, name);
+    }
+    // The names change nothing that is shown.
+    assert.deepEqual(await fields(), kInitial);
+    assert.equal(await page.$eval("#Button1", (b) => b.textContent), "Converter");
+  });
+
+  it("announces the failure box as an alert with its message", async () => {
+    await restart();
+    await setField("grausGD", "abc");
+    await page.click("#Button1");
+    const nodes = await accessible();
+    const alert = nodes.find((n) => n.role === "alertdialog");
+    assert.ok(alert, "an alert dialog");
+    assert.equal(alert.name, "angulos");
+    assert.equal(alert.description, "'abc' is not a valid floating point value.");
+    await page.keyboard.press("Enter");
+  });
+});
+
+describe("keyboard", () => {
+  it("moves through the tab order with Tab and wraps", async () => {
+    await restart();
+    const seen = [];
+    for (let k = 0; k < kTabOrder.length; ++k) {
+      await page.keyboard.press("Tab");
+      seen.push(await focused());
+    }
+    assert.deepEqual(seen, [...kTabOrder.slice(1), "grausGD"]);
+  });
+
+  it("moves back with Shift+Tab and wraps", async () => {
+    await restart();
+    const seen = [];
+    await page.keyboard.down("Shift");
+    for (let k = 0; k < kTabOrder.length; ++k) {
+      await page.keyboard.press("Tab");
+      seen.push(await focused());
+    }
+    await page.keyboard.up("Shift");
+    assert.deepEqual(seen, [...kTabOrder].reverse());
+  });
+
+  it("selects a field's whole text when Tab reaches it", async () => {
+    await restart();
+    await page.keyboard.press("Tab");
+    const selection = await page.$eval("#graus", (input) => [input.selectionStart, input.selectionEnd]);
+    assert.deepEqual(selection, [0, 2]);
+  });
+
+  it("moves the focus with the arrow keys on buttons only", async () => {
+    await restart();
+    await page.focus("#Button1");
+    await page.keyboard.press("ArrowDown");
+    assert.equal(await focused(), "Button2");
+    await page.keyboard.press("ArrowRight");
+    assert.equal(await focused(), "Button3");
+    await page.keyboard.press("ArrowUp");
+    await page.keyboard.press("ArrowLeft");
+    assert.equal(await focused(), "Button1");
+    await page.focus("#Button4");
+    await page.keyboard.press("ArrowDown");
+    assert.equal(await focused(), "grausGD");
+    // In a field the arrows move the caret, not the focus.
+    await page.keyboard.press("ArrowDown");
+    assert.equal(await focused(), "grausGD");
+  });
+
+  it("does nothing on Enter in a field, on Esc, or on Alt with a letter", async () => {
+    await restart();
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("Escape");
+    for (const letter of "sair") {
+      await page.keyboard.down("Alt");
+      await page.keyboard.press(letter);
+      await page.keyboard.up("Alt");
+    }
+    assert.deepEqual(await fields(), kInitial);
+    assert.equal(await focused(), "grausGD");
+    assert.equal(await boxOpen(), false);
+  });
+
+  it("shows the default emphasis on the focused button alone", async () => {
+    await restart();
+    await page.focus("#Button2");
+    const borders = await page.$$eval(".button", (all) => Object.fromEntries(all.map((b) => [b.id, getComputedStyle(b).borderTopWidth])));
+    assert.equal(borders.Button2, "2px");
+    for (const name of ["Button1", "Button3", "Button4"]) assert.equal(borders[name], "1px", name);
+  });
+});
+
+describe("conversions", () => {
+  it("converts decimal degrees with Enter on Button1", async () => {
+    await restart();
+    for (let k = 0; k < 4; ++k) await page.keyboard.press("Tab");
+    assert.equal(await focused(), "Button1");
+    await page.keyboard.press("Enter");
+    assert.deepEqual(await fields(), ["38.719800", "38", "43", "11.279", "38", "43", "187.999"]);
+    assert.equal(await focused(), "Button1");
+  });
+
+  it("converts degrees-minutes-seconds with Space on Button2", async () => {
+    await restart();
+    await setField("minutos", "43.5");
+    await page.focus("#Button2");
+    await page.keyboard.press("Space");
+    assert.deepEqual(await fields(), ["38.728133", "38", "43.5", "11.28", "38", "43.5", "188."]);
+  });
+
+  it("converts decimal minutes with Enter on Button4", async () => {
+    await restart();
+    await setField("gm_decimais", "0.001");
+    await page.focus("#Button4");
+    await page.keyboard.press("Enter");
+    assert.deepEqual(await fields(), ["38.716667", "38", "43", "6E-5", "38", "43", "0.001"]);
+  });
+
+  it("gives the texts that only a 64-bit significand gives", async () => {
+    await restart();
+    await setField("graus", "7");
+    await setField("minutos", "6");
+    await setField("segundos", "38.5959");
+    await page.click("#Button2");
+    assert.equal((await fields())[6], "643.264");
+    await setField("grausGD", "2661246534.530800104265211");
+    await page.click("#Button1");
+    const after = await fields();
+    assert.deepEqual([after[3], after[6]], ["50.879", "847.991"]);
+  });
+});
+
+describe("failure box", () => {
+  it("shows a reading failure with its caption and text, and gives the focus back", async () => {
+    await restart();
+    await setField("grausGD", "abc");
+    await page.focus("#Button1");
+    await page.keyboard.press("Enter");
+    assert.equal(await boxOpen(), true);
+    assert.equal(await page.$eval("#box-title", (title) => title.textContent), "angulos");
+    assert.equal(await page.$eval("#box-text", (text) => text.textContent), "'abc' is not a valid floating point value.");
+    assert.equal(await page.$eval("#box .box-icon", (icon) => icon.getBoundingClientRect().width), 32);
+    assert.equal(await focused(), "box-ok");
+    // The panel is inert while the box is open: a click on a Converter
+    // button reaches nothing.
+    await page.click("#Button2").catch(() => {});
+    assert.equal(await page.$eval("#box-text", (text) => text.textContent), "'abc' is not a valid floating point value.");
+    assert.deepEqual(await fields(), ["abc", ...kInitial.slice(1)]);
+    await page.keyboard.press("Enter");
+    assert.equal(await boxOpen(), false);
+    assert.equal(await focused(), "Button1");
+  });
+
+  it("keeps the fields written before the failing step", async () => {
+    await restart();
+    await setField("segundos", "1e18");
+    await page.click("#Button2");
+    assert.equal(await page.$eval("#box-text", (text) => text.textContent), "Invalid floating point operation.");
+    const after = await fields();
+    assert.equal(after[0], "277777777777816.498000");  // grausGD, written first
+    assert.equal(after[6], "188");        // gm_decimais, never reached
+    await page.click("#box-ok");
+    assert.equal(await focused(), "Button2");
+  });
+
+  it("elides a long quoted text in the middle", async () => {
+    await restart();
+    const long = "1".repeat(40) + "x" + "2".repeat(5000);
+    await page.$eval("#grausGD", (input, text) => { input.value = text; }, long);
+    await page.click("#Button1");
+    const text = await page.$eval("#box-text", (box) => box.textContent);
+    assert.equal(text, "'" + "1".repeat(32) + "\u2026" + "2".repeat(31) + "' is not a valid floating point value.");
+    await page.keyboard.press("Enter");
+  });
+});
+
+describe("loading", () => {
+  it("works from a static server as from a file", async () => {
+    const server = await serve(pageFolder);
+    try {
+      const served = await openPage(`http://127.0.0.1:${server.address().port}/`);
+      await served.click("#Button1");
+      const segundos = await served.$eval("#segundos", (input) => input.value);
+      assert.equal(segundos, "11.279");
+      await served.close();
+    } finally {
+      server.close();
+    }
+  });
+
+  it("makes no request to another origin", () => {
+    const foreign = requests.filter((url) => !/^(file:|data:|http:\/\/127\.0\.0\.1:)/.test(url));
+    assert.deepEqual(foreign, []);
+  });
+
+  it("says in one line that WebAssembly is missing", async () => {
+    const bare = await browser.newPage();
+    await bare.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+    await bare.goto("file://" + path.join(pageFolder, "index.html"));
+    const line = await bare.$eval("#missing", (p) => (p.hidden ? "" : p.textContent));
+    assert.match(line, /WebAssembly/);
+    assert.equal(await bare.$eval("#window", (w) => w.hidden), true);
+    await bare.close();
+  });
+
+  it("says in one line that JavaScript is missing", async () => {
+    const bare = await browser.newPage();
+    await bare.setJavaScriptEnabled(false);
+    await bare.goto("file://" + path.join(pageFolder, "index.html"));
+    const text = await bare.evaluate(() => document.body.innerText.trim());
+    assert.match(text, /^Esta página precisa de JavaScript[^\n]*$/);
+    await bare.close();
+  });
+});
+
+describe("screenshot", { skip: screenshotAt < 0 }, () => {
+  it("takes a picture of the window", async () => {
+    await restart();
+    await page.setViewport({ width: 420, height: 360 });
+    await page.screenshot({ path: process.argv[screenshotAt + 1] });
+  });
+});
