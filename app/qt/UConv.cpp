@@ -3,12 +3,14 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <limits>
 #include <string_view>
 
 #include "angulos/number_format.hpp"
@@ -110,9 +112,24 @@ void TConverter::CreateControls() {
                 widget = label;
                 break;
             }
-            case shell::ControlKind::Edit:
-                widget = new QLineEdit(text, this);
+            case shell::ControlKind::Edit: {
+                auto* edit = new QLineEdit(text, this);
+                // No length limit of the program's own: Qt's default of
+                // 32,767 characters would cut a pasted text short.
+                edit->setMaxLength(std::numeric_limits<int>::max());
+                // The selection shows only while the field has the focus:
+                // in a window that is not active it is drawn as plain text.
+                QPalette palette = edit->palette();
+                palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                                 palette.color(QPalette::Inactive, QPalette::Base));
+                palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                                 palette.color(QPalette::Inactive, QPalette::Text));
+                edit->setPalette(palette);
+                // Alt with a key types nothing (see eventFilter).
+                edit->installEventFilter(this);
+                widget = edit;
                 break;
+            }
             case shell::ControlKind::Button: {
                 auto* button = new QPushButton(text, this);
                 // Only the focused button is the default one (see eventFilter).
@@ -189,6 +206,16 @@ void TConverter::SetText(angulos::Field field, std::u16string_view text) {
 }
 
 bool TConverter::eventFilter(QObject* watched, QEvent* event) {
+    // No caption has an accelerator, so Alt with a letter does nothing at
+    // all; a field would otherwise type the letter.  Alt together with Ctrl
+    // is AltGr on some keyboards and still types.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched) != nullptr) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&
+            !key->text().isEmpty())
+            return true;
+    }
     // The button that has the focus is the default button, and no other:
     // it shows the default emphasis and Enter clicks it.  With no default
     // button otherwise, Enter in an edit field does nothing.

@@ -482,6 +482,35 @@ private slots:
         QVERIFY(Window().isActiveWindow());
     }
 
+    void altWithALetterDoesNothing() {
+        QLineEdit* field = Window().Edit(Field::grausGD);
+        field->setFocus(Qt::TabFocusReason);
+        for (const char letter : std::string_view("sair")) QTest::keyClick(field, letter, Qt::AltModifier);
+        QCOMPARE(FieldTexts(Window()), kInitialTexts);
+        QCOMPARE(QApplication::focusWidget(), field);
+        // Without Alt the same keys type as usual.
+        QTest::keyClicks(field, "sair");
+        QCOMPARE(field->text(), QString("sair"));
+    }
+
+    void aFieldTakesAMillionCharactersWhole() {
+        const QString pasted(1'000'000, QChar('7'));
+        QLineEdit* field = Window().Edit(Field::grausGD);
+        field->selectAll();
+        field->insert(pasted);
+        QCOMPARE(field->text().size(), pasted.size());
+    }
+
+    void aFieldShowsItsSelectionOnlyInTheActiveWindow() {
+        const QPalette palette = Window().Edit(Field::grausGD)->palette();
+        QVERIFY(palette.color(QPalette::Active, QPalette::Highlight) !=
+                palette.color(QPalette::Active, QPalette::Base));
+        QCOMPARE(palette.color(QPalette::Inactive, QPalette::Highlight),
+                 palette.color(QPalette::Inactive, QPalette::Base));
+        QCOMPARE(palette.color(QPalette::Inactive, QPalette::HighlightedText),
+                 palette.color(QPalette::Inactive, QPalette::Text));
+    }
+
     void everyControlHasItsAccessibleNameRoleAndDescription_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("role");
