@@ -40,9 +40,10 @@ case $processor in
 esac
 check "subsystem Windows GUI" contains "$header" "(Windows GUI)"
 
-# Only system DLLs: the C++ runtime, libgcc and winpthread are linked in.
+# Only system DLLs: the C++ runtime, libgcc and winpthread are linked in;
+# ole32, oleacc and oleaut32 are how screen readers reach the controls.
 imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$header" | tr 'A-Z' 'a-z' | sort -u)
-expected_imports=$'comctl32.dll\ngdi32.dll\nkernel32.dll\nmsvcrt.dll\nuser32.dll'
+expected_imports=$'comctl32.dll\ngdi32.dll\nkernel32.dll\nmsvcrt.dll\nole32.dll\noleacc.dll\noleaut32.dll\nuser32.dll'
 check "imports only system DLLs, found: $(tr '\n' ' ' <<<"$imports")" test "$imports" = "$expected_imports"
 
 resources=$(wrestool -l "$exe")
