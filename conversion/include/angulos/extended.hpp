@@ -1,4 +1,5 @@
-// Every floating-point assumption of the conversions lives here.
+// The extended type the conversions compute with, and the checks that it
+// rounds as they need.
 //
 // The conversions compute in 80-bit extended precision: a 15-bit exponent
 // and a 64-bit significand with an explicit leading bit, every operation

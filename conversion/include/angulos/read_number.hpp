@@ -11,7 +11,9 @@
 namespace angulos {
 
 // Every "," becomes "."; nothing else changes.  Applied to the first field
-// that each conversion reads, never to the second.
+// that each conversion reads (grausGD, segundos, gm_decimais), and to the
+// degrees text (graus, graus2) when it is read to carry the fraction into
+// it; never to the minutes.
 std::u16string ReplaceCommas(std::u16string_view text);
 
 // Reads a decimal number: optional spaces, an optional sign, digits with an
