@@ -21,6 +21,7 @@
 #include "field_lines.hpp"
 #include "line_stream.hpp"
 #include "platform.hpp"
+#include "shell/failure_rule.hpp"
 #include "terminal_text.hpp"
 
 namespace angulos::cli {
@@ -190,14 +191,6 @@ Options ParseArguments(int argc, char** argv) {
     return options;
 }
 
-// The window's box adds a full stop to a message whose last character is
-// above "." in code order: after a letter, a digit or a quote of a text it
-// does, after ".", ")" or a blank it does not.
-std::u16string BoxText(std::u16string message) {
-    if (!message.empty() && message.back() > u'.') message += u'.';
-    return message;
-}
-
 int RunCommand(const Options& options) {
     const std::string_view command = options.operands[0];
     const std::size_t texts = options.operands.size() - 1;
@@ -235,7 +228,9 @@ int RunCommand(const Options& options) {
     try {
         convert(fields);
     } catch (const ConversionFailure& failure) {
-        PrintMessage(ToUtf8(BoxText(failure.message())));
+        // With the full stop of the window's box; unlike the box, a
+        // terminal shows a long quoted text whole.
+        PrintMessage(ToUtf8(shell::WithFullStop(failure.message())));
         return EXIT_FAILURE;
     }
     Print(options.json ? JsonText(fields) : RowsText(fields));
