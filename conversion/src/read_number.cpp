@@ -13,6 +13,8 @@
 
 #include "angulos/failures.hpp"
 #include "angulos/number_format.hpp"
+#include "extended_internal.hpp"
+#include "scale_by_power_of_ten.hpp"
 
 namespace angulos {
 

@@ -51,30 +51,6 @@ inline long double Trunc(long double value) noexcept { return std::trunc(value);
 // even).  Linux starts a process with it; Windows starts one at 53 bits.
 inline constexpr unsigned short kX87ControlWord = 0x037F;
 
-namespace detail {
-
-// value rounded to the nearest integer, ties to even, as a 64-bit integer;
-// |value| must be below 2^63.  One fistp does both the rounding (in the
-// FPU's mode, which SetUpFloatingPoint sets) and the conversion; nearbyintl
-// would save and restore the whole floating-point environment on every
-// call, which costs more than the rest of a number's formatting.
-inline std::int64_t RoundToInt64(long double value) noexcept {
-    long long rounded;
-    __asm__("fistpll %0" : "=m"(rounded) : "t"(value) : "st");
-    return rounded;
-}
-
-// Toward zero; value must lie in [-2^63, 2^63).
-inline std::int64_t TruncateToInt64(long double value) noexcept { return static_cast<std::int64_t>(value); }
-
-// e with 2^e <= |value| < 2^(e+1), for a finite nonzero value, denormals
-// included; read from the bits instead of calling ilogbl.
-int BinaryExponent(long double value) noexcept;
-
-unsigned short X87ControlWord() noexcept;
-
-}  // namespace detail
-
 // The two fields of the 80-bit format, from the object's first ten bytes
 // (the rest is padding).
 inline std::uint16_t SignExponentOf(long double value) noexcept {

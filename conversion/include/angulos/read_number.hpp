@@ -37,12 +37,4 @@ std::int64_t TruncToInt64(Extended value);
 // value, negative ones included.
 Extended FractionPart(Extended value) noexcept;
 
-namespace detail {
-
-// value * 10^exponent through the power tables, one rounding per table
-// entry used, in a fixed order.  exponent must lie in [-5119, 4999]; below
-// that the caller takes zero.  The result may be infinite when it overflows.
-Extended ScaleByPowerOfTen(Extended value, int exponent) noexcept;
-
-}  // namespace detail
 }  // namespace angulos
