@@ -8,7 +8,7 @@
 
 #include "angulos/failures.hpp"
 #include "angulos/utf8.hpp"
-#include "field_names.hpp"
+#include "commands.hpp"
 #include "terminal_text.hpp"
 
 namespace angulos::cli {
@@ -37,25 +37,25 @@ std::size_t Width(std::string_view utf8) {
         std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-template <std::size_t N>
-void AppendBlock(std::string& out, const std::array<std::string_view, N>& headings,
-                 const std::array<std::u16string_view, N>& texts) {
-    std::array<std::string, N> cells;
-    std::array<std::size_t, N> widths;
-    for (std::size_t i = 0; i < N; ++i) {
-        cells[i] = CellText(texts[i]);
-        widths[i] = std::max(Width(headings[i]), Width(cells[i]));
+// A row of the window: its headings over its texts.
+void AppendBlock(std::string& out, const Command& command, const FieldSet& fields) {
+    const std::size_t n = command.field_count;
+    std::array<std::string, kMostRowFields> cells;
+    std::array<std::size_t, kMostRowFields> widths;
+    for (std::size_t i = 0; i < n; ++i) {
+        cells[i] = CellText(Text(fields, command.fields[i]));
+        widths[i] = std::max(Width(command.headings[i]), Width(cells[i]));
     }
     const auto append_line = [&](const auto& line) {
         std::string text;
-        for (std::size_t i = 0; i < N; ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             text += line[i];
-            if (i + 1 < N) text.append(widths[i] - Width(line[i]) + 2, ' ');
+            if (i + 1 < n) text.append(widths[i] - Width(line[i]) + 2, ' ');
         }
         out += text;
         out += '\n';
     };
-    append_line(headings);
+    append_line(command.headings);
     append_line(cells);
 }
 
@@ -115,24 +115,23 @@ void AppendJsonString(std::string& out, std::u16string_view text) {
 
 }  // namespace
 
-std::string RowsText(const FieldSet& f) {
+std::string RowsText(const FieldSet& fields) {
     std::string out;
-    AppendBlock<1>(out, {"Graus Decimais"}, {f.grausGD});
-    out += '\n';
-    AppendBlock<3>(out, {"Graus", "Minutos", "Segundos"}, {f.graus, f.minutos, f.segundos});
-    out += '\n';
-    AppendBlock<3>(out, {"Graus", "Minutos", "Decimais"}, {f.graus2, f.minutos2, f.gm_decimais});
+    for (const Command& command : kCommands) {
+        if (!out.empty()) out += '\n';
+        AppendBlock(out, command, fields);
+    }
     return out;
 }
 
 std::string JsonText(const FieldSet& f) {
     std::string out = "{";
-    for (const FieldEntry& field : kFields) {
+    for (const Field field : kFields) {
         if (out.size() > 1) out += ',';
         out += '"';
-        out += field.name;
+        out += FieldName(field);
         out += "\":";
-        AppendJsonString(out, f.*field.member);
+        AppendJsonString(out, Text(f, field));
     }
     out += "}\n";
     return out;

@@ -6,7 +6,7 @@
 
 #include "angulos/failures.hpp"
 #include "angulos/utf8.hpp"
-#include "field_names.hpp"
+#include "commands.hpp"
 
 namespace angulos::cli {
 
@@ -148,28 +148,23 @@ void FieldLineConverter::ConvertLine(std::string_view line, std::string& out) {
         return;
     }
 
-    void (*convert)(FieldSet&);
-    if (parts[0] == "1") {
-        convert = ConvertDecimalDegrees;
-    } else if (parts[0] == "2") {
-        convert = ConvertDegreesMinutesSeconds;
-    } else if (parts[0] == "4") {
-        convert = ConvertDecimalMinutes;
-    } else {
+    const Command* const command = CommandOfButton(parts[0]);
+    if (command == nullptr) {
         AppendError(out, "unknown button: the first part must be 1, 2 or 4");
         return;
     }
 
     std::string reason;
     for (std::size_t i = 0; i < kFields.size(); ++i) {
-        if (!ReadText(parts[i + 1], columns[i + 1], kFields[i].name, fields_.*kFields[i].member, reason)) {
+        if (!ReadText(parts[i + 1], columns[i + 1], FieldName(kFields[i]), Text(fields_, kFields[i]),
+                      reason)) {
             AppendError(out, reason);
             return;
         }
     }
 
     try {
-        convert(fields_);
+        Convert(command->row, fields_);
         out += "ok";
     } catch (const ConversionFailure& failure) {
         // The fields stay as the failure left them: the writes before the
@@ -177,13 +172,13 @@ void FieldLineConverter::ConvertLine(std::string_view line, std::string& out) {
         out += "fail\t";
         AppendEscaped(out, failure.message());
     }
-    for (const FieldEntry& field : kFields) {
+    for (const Field field : kFields) {
         out += '\t';
-        AppendEscaped(out, fields_.*field.member);
+        AppendEscaped(out, Text(fields_, field));
     }
     out += '\n';
-    for (const FieldEntry& field : kFields) {
-        std::u16string& text = fields_.*field.member;
+    for (const Field field : kFields) {
+        std::u16string& text = Text(fields_, field);
         if (text.capacity() > kKeptFieldCapacity) std::u16string().swap(text);
     }
 }

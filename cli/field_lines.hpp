@@ -1,14 +1,16 @@
 // The field-set protocol of `angulos-cli --fields`: one input line is a
 // button and the seven field texts before its click, one output line is the
-// outcome and the seven texts after it.
+// outcome and the seven texts after it.  kFieldLinesProtocol below is the
+// protocol's one description: --help prints it, and the README's section on
+// batch use says the same at more length.
 //
 //   in:   BUTTON \t grausGD \t graus \t minutos \t segundos \t graus2 \t minutos2 \t gm_decimais
 //   out:  ok \t <seven texts>
 //         fail \t MESSAGE \t <seven texts as the failure left them>
 //         error \t REASON
 //
-// Texts are UTF-8, with "\t", "\n", "\r" and "\\" standing for a tab, a
-// line feed, a carriage return and a backslash, both ways.
+// BUTTON is a button of commands.hpp's table; the fields come in the order
+// of angulos::kFields.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +20,18 @@
 #include "angulos/angle_conversions.hpp"
 
 namespace angulos::cli {
+
+inline constexpr std::string_view kFieldLinesProtocol =
+    "Field-set lines, fields separated by tabs:\n"
+    "  in:  BUTTON grausGD graus minutos segundos graus2 minutos2 gm_decimais\n"
+    "       BUTTON is 1 (decimal degrees), 2 (degrees-minutes-seconds) or\n"
+    "       4 (decimal minutes); the texts are the fields before the click\n"
+    "  out: ok and the seven texts after the click, or\n"
+    "       fail, the failure's message and the seven texts as it left them, or\n"
+    "       error and the reason why the line was not understood\n"
+    "Texts are UTF-8 with \\t, \\n, \\r and \\\\ for a tab, a line feed, a carriage\n"
+    "return and a backslash; no other backslash sequence is accepted.  A line\n"
+    "may end in CR LF.  A byte order mark at the start of the input is skipped.\n";
 
 class FieldLineConverter {
 public:

@@ -12,6 +12,7 @@
 #endif
 
 #include "angulos/number_format.hpp"
+#include "angulos/utf8.hpp"
 #include "line_stream.hpp"
 #include "platform.hpp"
 
@@ -47,13 +48,8 @@ char16_t SystemThousandsSeparator() {
             readable = false;
             break;
         }
-        const auto code_point = static_cast<char32_t>(wide);
-        if (code_point < 0x10000) {
-            text.push_back(static_cast<char16_t>(code_point));
-        } else {
-            text.push_back(static_cast<char16_t>(0xD800 + ((code_point - 0x10000) >> 10)));
-            text.push_back(static_cast<char16_t>(0xDC00 + ((code_point - 0x10000) & 0x3FF)));
-        }
+        char16_t units[2];
+        text.append(units, PutUtf16(units, static_cast<char32_t>(wide)));
         pos += used;
     }
     // Nothing else in this program may follow the locale; number text is

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "angulos/extended.hpp"
+#include "extended_internal.hpp"
 
 namespace {
 

@@ -18,9 +18,10 @@ constexpr Extended kSixty = 60.0;
 constexpr Extended kThousand = 1000.0;
 constexpr Extended kSecondsPerDegree = 3600.0;
 
-// The first field a conversion reads takes commas for points.  Without a
-// comma the replacement would only copy the text, so it is skipped.
-Extended ReadFirstField(const std::u16string& text) {
+// The first field each conversion reads, and the degrees when they are read
+// for a carry, take commas for points.  Without a comma the replacement
+// would only copy the text, so it is skipped.
+Extended ReadWithCommasReplaced(const std::u16string& text) {
     if (text.find(u',') == std::u16string::npos) return ReadNumber(text);
     return ReadNumber(ReplaceCommas(text));
 }
@@ -32,21 +33,20 @@ Extended ReadFirstField(const std::u16string& text) {
 // lose a whole degree or garble the tail, so the degrees are read and the
 // fraction carried into them: 38 degrees 60 minutes is "39.000000".
 std::u16string DegreesWithFraction(const std::u16string& degrees_text, Extended fraction) {
-    // A fraction below one at six decimals has a form with no integer digit.
-    // Its SixDecimalTail, characters 2 to 8 of the grouped text, is then cut
-    // from the fixed text of that same form, rather than forming it twice.
-    const DecimalForm tail_form = DecimalDigits(fraction, 6, 6);
-    if (fraction >= Extended(0.0) && tail_form.exponent <= 0) {
-        return degrees_text + CopyText(detail::FixedText(tail_form, 6, ThousandsSeparator()), 2, 7);
+    // Below one at six decimals, the fraction's grouped text is "0", the
+    // point and six decimals (a fraction of one or more starts with a digit
+    // from 1 to 9), and SixDecimalTail is all of it but the "0".
+    if (fraction >= Extended(0.0) && GroupedFixedText(fraction, 6, 6).front() == u'0') {
+        return degrees_text + SixDecimalTail(fraction);
     }
 
-    const double degrees = ToDouble(ReadFirstField(degrees_text));
+    const double degrees = ToDouble(ReadWithCommasReplaced(degrees_text));
     const Extended magnitude = Abs(Extended(degrees)) + fraction;
     const Extended total = std::signbit(degrees) ? -magnitude : magnitude;
 
     // Six decimals from the eighteen-digit form, without grouping and never
     // in the exponent form: a carried degree must read back as a number.
-    return detail::FixedText(DecimalDigits(total, 18, 6), 6, kNoThousandsSeparator);
+    return PlainFixedText(total, 18, 6);
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ FieldSet InitialFieldSet() { return FieldSet{u"38.719800", u"38", u"43", u"11.28
 
 void ConvertDecimalDegrees(FieldSet& fields) {
     // Step 1: the degrees, commas read as points.
-    const double d = ToDouble(ReadFirstField(fields.grausGD));
+    const double d = ToDouble(ReadWithCommasReplaced(fields.grausGD));
     // Step 2: whole degrees as the full 64-bit truncation, so that
     // 3000000000 stays 3000000000 instead of wrapping at 32 bits.
     const std::int64_t whole_degrees = TruncToInt64(d);
@@ -84,7 +84,7 @@ void ConvertDecimalDegrees(FieldSet& fields) {
 
 void ConvertDegreesMinutesSeconds(FieldSet& fields) {
     // Step 1: the seconds are divided while still extended, then stored.
-    const double a = ToDouble(ReadFirstField(fields.segundos) / kSecondsPerDegree);
+    const double a = ToDouble(ReadWithCommasReplaced(fields.segundos) / kSecondsPerDegree);
     // Step 2: the minutes are read as typed: a comma there is no number.
     const double b = ToDouble(ReadNumber(fields.minutos) / kSixty);
     // Steps 3 and 4: the degree fraction stays extended.
@@ -102,7 +102,7 @@ void ConvertDegreesMinutesSeconds(FieldSet& fields) {
 
 void ConvertDecimalMinutes(FieldSet& fields) {
     // Step 1: thousandths of a minute, stored as a Double before anything else.
-    const double g = ToDouble(ReadFirstField(fields.gm_decimais));
+    const double g = ToDouble(ReadWithCommasReplaced(fields.gm_decimais));
     // Step 2: seconds in two roundings, stored.
     const Extended g_in_minutes = g / kThousand;
     const double s = ToDouble(g_in_minutes * kSixty);

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "extended_internal.hpp"
+
 namespace angulos {
 
 #if defined(ANGULOS_EXTENDED_X87)

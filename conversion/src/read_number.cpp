@@ -13,6 +13,8 @@
 
 #include "angulos/failures.hpp"
 #include "angulos/number_format.hpp"
+#include "extended_internal.hpp"
+#include "scale_by_power_of_ten.hpp"
 
 namespace angulos {
 
@@ -66,8 +68,12 @@ Extended ScaleByPowerOfTen(Extended value, int exponent) noexcept {
 
 namespace {
 
-// Beyond this many places below the point even the largest digit string
-// scales to below the smallest denormal, so the value is zero.
+// The power tables reach down to 10^-5119; a scale of this many places
+// below the point or more is taken as zero without scaling.  Such a value
+// need not be zero: "1" with 4811 zeros and "e-4999" reads 1e-188, and the
+// same text with a point and 121 more zeros before the "e" would be
+// 1e-188 too, but its scale is -5120 and it reads 0.  That is the reading
+// this program has always given, so the cut-off stays where the tables end.
 constexpr std::int64_t kZeroScale = 5120;
 
 // The exponent digits stop as soon as the exponent reaches this; a digit

@@ -10,6 +10,7 @@
 
 #include <utility>
 
+#include "extended_internal.hpp"
 #include "wide_arithmetic.hpp"
 
 namespace angulos {

@@ -66,8 +66,6 @@ bool AppendUtf16(std::string_view bytes, std::u16string& out, std::size_t& bad_o
     return true;
 }
 
-namespace detail {
-
 char* PutUtf8(char* dest, char32_t c) {
     if (c < 0x80) {
         *dest++ = static_cast<char>(c);
@@ -87,5 +85,4 @@ char* PutUtf8(char* dest, char32_t c) {
     return dest;
 }
 
-}  // namespace detail
 }  // namespace angulos

@@ -14,6 +14,8 @@
 
 #include "angulos/number_format.hpp"
 #include "angulos/read_number.hpp"
+#include "extended_internal.hpp"
+#include "scale_by_power_of_ten.hpp"
 
 namespace angulos {
 namespace {
@@ -298,18 +300,19 @@ std::u16string GroupedFixedText(Extended value, int precision, int decimals) {
     return text.str();
 }
 
-namespace detail {
+std::u16string PlainFixedText(Extended value, int precision, int decimals) {
+    decimals = std::clamp(decimals, 0, 18);
+    const DecimalForm form = DecimalDigits(value, Clamp(precision), decimals);
+    if (form.kind != DecimalForm::Kind::Finite) return SpecialText(form);
 
-std::u16string FixedText(const DecimalForm& form, int decimals, char16_t separator) {
+    // Up to 4933 integer digits, so on the heap: sign, digits, point,
+    // decimals.
     std::u16string text;
-    // Sign, integer digits with a separator per three, point, decimals.
     const std::size_t integer_digits = static_cast<std::size_t>(std::max(form.exponent, 1));
-    text.reserve(2 + integer_digits + integer_digits / 3 + static_cast<std::size_t>(decimals));
-    AppendFixed(text, form, decimals, separator);
+    text.reserve(2 + integer_digits + static_cast<std::size_t>(decimals));
+    AppendFixed(text, form, decimals, kNoThousandsSeparator);
     return text;
 }
-
-}  // namespace detail
 
 std::u16string CopyText(std::u16string_view text, std::int32_t start, std::int32_t count) {
     if (count < 0) return {};

@@ -23,6 +23,7 @@
 
 #include "angulos/extended.hpp"
 #include "bits.hpp"
+#include "extended_internal.hpp"
 
 namespace angulos {
 namespace {

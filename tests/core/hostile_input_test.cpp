@@ -59,6 +59,20 @@ TEST(HostileInput, DigitsAfterTheAccumulationOverflowsChangeNothing) {
     EXPECT_NEAR(ToDouble(ReadNumber(Repeat(u'1', 4933) + u"e-4932")), 10.0 / 9.0, 1e-12);
 }
 
+// A scale of 5120 places below the point or more reads as zero, where the
+// power tables end, even when the digits would leave a normal number.
+TEST(HostileInput, AScaleOfMinus5120OrBelowReadsZeroWhateverTheDigits) {
+    const std::u16string digits = u"1" + Repeat(u'0', 4811);
+    const double scaled = ToDouble(ReadNumber(digits + u"e-4999"));
+    EXPECT_NEAR(scaled / 1e-188, 1.0, 1e-12);
+    const Extended cut = ReadNumber(digits + u"." + Repeat(u'0', 121) + u"e-4999");
+    EXPECT_EQ(cut, Extended(0.0));
+    EXPECT_FALSE(SignBit(cut));
+    EXPECT_TRUE(SignBit(ReadNumber(u"-" + digits + u"." + Repeat(u'0', 121) + u"e-4999")));
+    // One zero fewer is a scale of -5119, still within the tables.
+    EXPECT_NEAR(ToDouble(ReadNumber(digits + u"." + Repeat(u'0', 120) + u"e-4999")) / 1e-188, 1.0, 1e-12);
+}
+
 TEST(HostileInput, AMillionSpacesAroundANumberOrAlone) {
     EXPECT_EQ(ReadNumber(Repeat(u' ', 1'000'000) + u"1.5" + Repeat(u' ', 1'000'000)), 1.5);
     EXPECT_THROW(ReadNumber(Repeat(u' ', 1'000'000)), ReadingFailure);

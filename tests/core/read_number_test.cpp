@@ -5,6 +5,7 @@
 
 #include "angulos/conversion.hpp"
 #include "bits.hpp"
+#include "extended_internal.hpp"
 
 namespace angulos {
 namespace {

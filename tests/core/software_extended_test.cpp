@@ -12,6 +12,7 @@
 #include <random>
 
 #include "bits.hpp"
+#include "extended_internal.hpp"
 #include "wide_arithmetic.hpp"
 
 namespace angulos {

@@ -94,6 +94,18 @@ TEST_F(WithSeparators, GroupedFixedTextFollowsTheThousandsSeparator) {
     EXPECT_EQ(GroupedFixedText(123.0, 18, 0), u"123");
 }
 
+// The carried degrees' text: every integer digit, no separator, never the
+// exponent form, whatever the separator setting.
+TEST_F(WithSeparators, PlainFixedTextNeitherGroupsNorTurnsToTheExponentForm) {
+    SetThousandsSeparator(u',');
+    EXPECT_EQ(Utf8(PlainFixedText(1234567.0, 18, 6)), "1234567.000000");
+    EXPECT_EQ(Utf8(PlainFixedText(1e20, 18, 6)), "100000000000000000000.000000");
+    EXPECT_EQ(Utf8(PlainFixedText(-39.25, 18, 6)), "-39.250000");
+    EXPECT_EQ(Utf8(PlainFixedText(0.25, 18, 0)), "0");
+    EXPECT_EQ(Utf8(PlainFixedText(123456789012345678901.0, 2, 1)), "120000000000000000000.0");
+    EXPECT_EQ(PlainFixedText(std::numeric_limits<double>::max(), 18, 6).size(), 309u + 7u);
+}
+
 TEST_F(WithSeparators, ThousandsSeparatorFromLocaleText) {
     EXPECT_EQ(ThousandsSeparatorFromLocaleText(u"."), u'.');
     EXPECT_EQ(ThousandsSeparatorFromLocaleText(u"\u202F"), u'\u202F');

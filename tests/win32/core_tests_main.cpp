@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "angulos/extended.hpp"
+#include "extended_internal.hpp"
 
 int main(int argc, char** argv) {
     if (!angulos::SetUpFloatingPoint()) {

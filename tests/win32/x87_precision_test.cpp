@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "angulos/extended.hpp"
+#include "extended_internal.hpp"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// Every floating-point assumption of the conversions lives here.
+// The extended type the conversions compute with, and the checks that it
+// rounds as they need.
 //
 // The conversions compute in 80-bit extended precision: a 15-bit exponent
 // and a 64-bit significand with an explicit leading bit, every operation
@@ -49,30 +50,6 @@ inline long double Trunc(long double value) noexcept { return std::trunc(value);
 // precision control 11 (64 bits), rounding control 00 (to nearest, ties to
 // even).  Linux starts a process with it; Windows starts one at 53 bits.
 inline constexpr unsigned short kX87ControlWord = 0x037F;
-
-namespace detail {
-
-// value rounded to the nearest integer, ties to even, as a 64-bit integer;
-// |value| must be below 2^63.  One fistp does both the rounding (in the
-// FPU's mode, which SetUpFloatingPoint sets) and the conversion; nearbyintl
-// would save and restore the whole floating-point environment on every
-// call, which costs more than the rest of a number's formatting.
-inline std::int64_t RoundToInt64(long double value) noexcept {
-    long long rounded;
-    __asm__("fistpll %0" : "=m"(rounded) : "t"(value) : "st");
-    return rounded;
-}
-
-// Toward zero; value must lie in [-2^63, 2^63).
-inline std::int64_t TruncateToInt64(long double value) noexcept { return static_cast<std::int64_t>(value); }
-
-// e with 2^e <= |value| < 2^(e+1), for a finite nonzero value, denormals
-// included; read from the bits instead of calling ilogbl.
-int BinaryExponent(long double value) noexcept;
-
-unsigned short X87ControlWord() noexcept;
-
-}  // namespace detail
 
 // The two fields of the 80-bit format, from the object's first ten bytes
 // (the rest is padding).

@@ -11,7 +11,9 @@
 namespace angulos {
 
 // Every "," becomes "."; nothing else changes.  Applied to the first field
-// that each conversion reads, never to the second.
+// that each conversion reads (grausGD, segundos, gm_decimais), and to the
+// degrees text (graus, graus2) when it is read to carry the fraction into
+// it; never to the minutes.
 std::u16string ReplaceCommas(std::u16string_view text);
 
 // Reads a decimal number: optional spaces, an optional sign, digits with an
@@ -35,12 +37,4 @@ std::int64_t TruncToInt64(Extended value);
 // value, negative ones included.
 Extended FractionPart(Extended value) noexcept;
 
-namespace detail {
-
-// value * 10^exponent through the power tables, one rounding per table
-// entry used, in a fixed order.  exponent must lie in [-5119, 4999]; below
-// that the caller takes zero.  The result may be infinite when it overflows.
-Extended ScaleByPowerOfTen(Extended value, int exponent) noexcept;
-
-}  // namespace detail
 }  // namespace angulos

@@ -140,17 +140,6 @@ constexpr SoftwareExtended Abs(SoftwareExtended value) noexcept {
 // Toward zero; keeps the sign, so trunc(-0.5) is -0.
 SoftwareExtended Trunc(SoftwareExtended value) noexcept;
 
-namespace detail {
-
-// Ties to even; like fistp, the integer indefinite -2^63 for a NaN, an
-// infinity or a value that rounds outside the int64 range.
-std::int64_t RoundToInt64(SoftwareExtended value) noexcept;
-// Toward zero; value must lie in [-2^63, 2^63).
-std::int64_t TruncateToInt64(SoftwareExtended value) noexcept;
-// e with 2^e <= |value| < 2^(e+1), for a finite nonzero value.
-int BinaryExponent(SoftwareExtended value) noexcept;
-
-}  // namespace detail
 }  // namespace angulos
 
 template <>

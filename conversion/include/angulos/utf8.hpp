@@ -36,9 +36,9 @@ inline char16_t* PutUtf16(char16_t* dest, char32_t code_point) {
 // text is not well-formed; out then holds the part before it.
 bool AppendUtf16(std::string_view bytes, std::u16string& out, std::size_t& bad_offset);
 
-namespace detail {
+// Stores a code point (not a surrogate) as one to four UTF-8 bytes at
+// dest; returns the end.
 char* PutUtf8(char* dest, char32_t code_point);
-}
 
 // Appends text as UTF-8.  Each unit below 0x80 goes through
 // write_ascii(dest, unit), which stores it at dest, escaped as the caller
@@ -72,7 +72,7 @@ void AppendUtf8(std::string& out, std::u16string_view text, AsciiWriter write_as
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
             unit = 0xFFFD;
         }
-        dest = detail::PutUtf8(dest, unit);
+        dest = PutUtf8(dest, unit);
     }
     out.resize(static_cast<std::size_t>(dest - start));
 }

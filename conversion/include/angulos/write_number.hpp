@@ -41,6 +41,13 @@ std::u16string GeneralText(Extended value, int precision);
 // `precision` integer digits.  precision is brought into 2..18; decimals 0..18.
 std::u16string GroupedFixedText(Extended value, int precision, int decimals);
 
+// Fixed notation with exactly `decimals` decimals, no thousands separator
+// and never the exponent form: all the integer digits of the
+// `precision`-digit form, zero-filled however large the value
+// ("100000000000000000000.000000" for 1E20).  precision is brought into
+// 2..18; decimals 0..18.
+std::u16string PlainFixedText(Extended value, int precision, int decimals);
+
 // `count` characters from the 1-based position `start`.  A start below 1
 // counts as 1 (count is not reduced for it); a start past the end or a
 // negative count gives an empty text.
@@ -57,12 +64,4 @@ std::u16string WholeDotDigits(double x);
 // The point and six decimals of a degree fraction in [0, 1): ".719800".
 std::u16string SixDecimalTail(Extended y);
 
-namespace detail {
-
-// The fixed notation of a form with an exponent of at most 18 + decimals:
-// integer digits (zero-filled, grouped by `separator` unless it is
-// kNoThousandsSeparator), the point and exactly `decimals` decimals.
-std::u16string FixedText(const DecimalForm& form, int decimals, char16_t separator);
-
-}  // namespace detail
 }  // namespace angulos

@@ -1,0 +1,48 @@
+// The integer steps of the Extended that only the core (and its tests)
+// use: rounding and truncating to 64 bits, and the binary exponent.
+#pragma once
+
+#include <cstdint>
+
+#include "angulos/extended.hpp"
+#include "angulos/software_extended.hpp"
+
+namespace angulos::detail {
+
+#if defined(ANGULOS_EXTENDED_X87)
+
+// value rounded to the nearest integer, ties to even, as a 64-bit integer;
+// |value| must be below 2^63.  One fistp does both the rounding (in the
+// FPU's mode, which SetUpFloatingPoint sets) and the conversion; nearbyintl
+// would save and restore the whole floating-point environment on every
+// call, which costs more than the rest of a number's formatting.
+inline std::int64_t RoundToInt64(long double value) noexcept {
+    long long rounded;
+    __asm__("fistpll %0" : "=m"(rounded) : "t"(value) : "st");
+    return rounded;
+}
+
+// Toward zero; value must lie in [-2^63, 2^63).
+inline std::int64_t TruncateToInt64(long double value) noexcept { return static_cast<std::int64_t>(value); }
+
+// e with 2^e <= |value| < 2^(e+1), for a finite nonzero value, denormals
+// included; read from the bits instead of calling ilogbl.
+int BinaryExponent(long double value) noexcept;
+
+// The x87 control word as it stands.
+unsigned short X87ControlWord() noexcept;
+
+#endif
+
+// The software type's own, in every build, where the x87 ones are checked
+// against them.
+
+// Ties to even; like fistp, the integer indefinite -2^63 for a NaN, an
+// infinity or a value that rounds outside the int64 range.
+std::int64_t RoundToInt64(SoftwareExtended value) noexcept;
+// Toward zero; value must lie in [-2^63, 2^63).
+std::int64_t TruncateToInt64(SoftwareExtended value) noexcept;
+// e with 2^e <= |value| < 2^(e+1), for a finite nonzero value.
+int BinaryExponent(SoftwareExtended value) noexcept;
+
+}  // namespace angulos::detail
