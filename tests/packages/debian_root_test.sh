@@ -98,7 +98,7 @@ if grep -qw 11.279 <<<"$output" && grep -qw 187.999 <<<"$output"; then
 else
   fail "angulos-cli dd 38.719800 printed: $output"
 fi
-[[ $(in_root angulos-cli --version) == "angulos-cli $(dpkg-deb -f "$dist"/angulos-cli_*.deb Version)" ]] &&
+[[ $(in_root angulos-cli --version) == "angulos-cli $(dpkg-deb -f "$dist"/angulos-cli_*.deb Version) (Extended: x87)" ]] &&
   pass "angulos-cli --version is the package's version" || fail "angulos-cli --version: $(in_root angulos-cli --version)"
 if in_root ldd /usr/bin/angulos-cli | grep -qi qt; then fail "angulos-cli links Qt"; else pass "angulos-cli without Qt"; fi
 
