@@ -4,9 +4,8 @@
 // in the module's memory, the form both sides already hold them in, so
 // nothing is re-encoded on the way.
 //
-// Plain C exports rather than a binding library: the page needs five
-// calls, and a binding layer would cost more code than the converter.
-#include <array>
+// Plain C exports rather than a binding library: the page needs a handful
+// of calls, and a binding layer would cost more code than the converter.
 #include <cstddef>
 #include <exception>
 #include <string>
