@@ -7,6 +7,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 APP_TITLE = "Morvane KDR by Quorlane"
 DMS = "graus, minutos e segundos"
@@ -102,9 +103,14 @@ actions.doAction(press)
 
 
 def alert():
-    for window in app:
-        if window is not None and window.getRoleName() == "alert":
-            return window
+    # A window that closes while it is being looked at leaves a stale
+    # object behind: it counts as gone.
+    try:
+        for window in app:
+            if window is not None and window.getRoleName() == "alert":
+                return window
+    except GLib.GError:
+        pass
     return None
 
 
