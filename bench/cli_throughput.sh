@@ -11,14 +11,8 @@ set -euo pipefail
 
 program=${1:-build/release/cli/angulos-cli}
 lines=${LINES:-1000000}
-if [[ ! -x $program ]]; then
-    echo "no angulos-cli at '$program'; build it first or pass its path" >&2
-    exit 2
-fi
-if [[ ! -x /usr/bin/time ]]; then
-    echo "needs GNU time at /usr/bin/time (apt-get install time)" >&2
-    exit 2
-fi
+source "$(dirname "$0")/cli_checks.sh"
+check_cli_and_time "$program"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
