@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
+#include <chrono>
 #include <limits>
 #include <string_view>
 
@@ -18,6 +20,7 @@
 #include "shell/click_rule.hpp"
 #include "shell/layout_rule.hpp"
 #include "shell/window_position.hpp"
+#include "window_frame.hpp"
 
 namespace shell = angulos::shell;
 
@@ -234,13 +237,35 @@ void TConverter::changeEvent(QEvent* event) {
 void TConverter::showEvent(QShowEvent* event) {
     // Centred on the whole desktop when first shown, and never moved again:
     // a restore from the taskbar is a spontaneous show, and once placed the
-    // window carries WA_Moved.
+    // window carries WA_Moved.  The rule centres the outer frame, which a
+    // window manager adds only once the window is mapped; one that tells
+    // the frame beforehand lets the window appear in its place at once.
     if (!event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
-        const QSize outer = frameGeometry().size();
-        const shell::Point position = shell::CentredPosition(DesktopRect(), {outer.width(), outer.height()});
-        move(position.x, position.y);
+        placedWithFrame_ = angulos::qt::RequestFrameExtents(*windowHandle(), std::chrono::milliseconds(200));
+        PlaceInTheCentre(placedWithFrame_.value_or(shell::FrameExtents{}));
+        awaitingFrame_ = true;
     }
     QWidget::showEvent(event);
+}
+
+void TConverter::PlaceInTheCentre(const shell::FrameExtents& frame) {
+    const shell::Point client =
+        shell::CentredClientPosition(DesktopRect(), {width(), height()}, frame);
+    // The client area's position, whatever Qt believes of the frame yet.
+    windowHandle()->setPosition(client.x, client.y);
+}
+
+bool TConverter::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    // A window manager that did not tell the frame beforehand, or told a
+    // different one, sets it once it has framed the window: then the window
+    // moves, once, to centre the frame it really has.
+    if (awaitingFrame_ && eventType == "xcb_generic_event_t" && angulos::qt::IsFrameExtentsChange(message)) {
+        if (const std::optional<shell::FrameExtents> frame = angulos::qt::FrameExtentsOf(*windowHandle())) {
+            awaitingFrame_ = false;
+            if (frame != placedWithFrame_) PlaceInTheCentre(*frame);
+        }
+    }
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 void ReadRegionalSettings() {

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "angulos/angle_conversions.hpp"
 #include "shell/click_rule.hpp"
 #include "shell/control_table.hpp"
+#include "shell/window_position.hpp"
 
 class QEvent;
 class QLabel;
@@ -48,12 +50,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     void CreateControls();
     void ScaleToScreen();
     void ChainTabOrder();
     void ConnectHandlers();
+    // Puts the window where its outer frame, `frame` around the client area,
+    // stands in the middle of the desktop.
+    void PlaceInTheCentre(const angulos::shell::FrameExtents& frame);
 
     // The seven fields, as the click rule reads and writes them.
     std::u16string Text(angulos::Field field) const override;
@@ -66,6 +72,10 @@ private:
 
     // Every control, indexed by its identity in the design.
     angulos::shell::ControlArray<QWidget*> controls_;
+    // The frame the window was first placed for, if the window manager told
+    // it beforehand, and whether the frame it really gets is still to come.
+    std::optional<angulos::shell::FrameExtents> placedWithFrame_;
+    bool awaitingFrame_ = false;
 };
 
 // Sets the thousands separator of number texts from the user's locale.

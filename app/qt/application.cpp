@@ -1,5 +1,8 @@
 #include "application.hpp"
 
+#include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <utility>
 
 #include "failure_report.hpp"
@@ -24,6 +27,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // of the program's boxes has always come from the executable itself.
     const QString path = applicationFilePath();
     Title() = QString::fromStdU16String(angulos::shell::ApplicationTitle(path.toStdU16String(), u'/'));
+    LoadToolkitTranslations(QLocale::system());
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
@@ -36,6 +40,24 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 QString ApplicationTitle() { return Title(); }
+
+void LoadToolkitTranslations(const QLocale& locale) {
+    static QTranslator translator;
+    QCoreApplication::removeTranslator(&translator);
+    // "qtbase" holds the texts of Qt's core, GUI and widget libraries, the
+    // only ones the program uses.  The user's languages are tried in order;
+    // a language that Qt has for one country only (Portuguese, as Brazil's)
+    // serves the other countries too, rather than English.
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    bool loaded = translator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder);
+    if (!loaded && locale.language() != QLocale::C) {
+        const QString language = QLocale::languageToCode(locale.language(), QLocale::ISO639Part1);
+        const QStringList others =
+            QDir(folder).entryList({QStringLiteral("qtbase_%1_*.qm").arg(language)}, QDir::Files, QDir::Name);
+        if (!others.isEmpty()) loaded = translator.load(others.first(), folder);
+    }
+    if (loaded) QCoreApplication::installTranslator(&translator);
+}
 
 void CarryFailureToDispatch(std::exception_ptr failure) noexcept {
     // One event runs at most one handler, and a handler stops at its first

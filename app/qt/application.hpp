@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
 #include <QString>
 #include <exception>
 
@@ -11,7 +12,8 @@ class TApplication : public QApplication {
     Q_OBJECT
 
 public:
-    // Forms ApplicationTitle from the executable's file name.
+    // Forms ApplicationTitle from the executable's file name and loads the
+    // toolkit's translations for the user's language.
     TApplication(int& argc, char** argv);
 
     // Delivers the event; a failure that a handler ran into while it was
@@ -24,6 +26,13 @@ public:
 // first ".", capitalised as the first letter has it ("Angulos" for
 // "Angulos.Beta").  Empty before the TApplication exists.
 QString ApplicationTitle();
+
+// Makes the texts that Qt itself provides (an edit field's context menu, a
+// box's standard button) follow `locale`'s languages, as in every Qt
+// program, from the translations installed with Qt; a language without them
+// keeps Qt's English.  The program's own texts are never translated.
+// Another call replaces the languages of the one before.
+void LoadToolkitTranslations(const QLocale& locale);
 
 // Hands a failure that a handler threw to the dispatch guard.  Qt's widget
 // library is built without exception support, so an exception must never

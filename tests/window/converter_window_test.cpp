@@ -6,14 +6,17 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "UConv.hpp"
@@ -68,6 +71,7 @@ struct BoxSeen {
     bool plainText = false;
     QWidget* owner = nullptr;
     int width = 0;
+    QString okText;
 };
 
 // Runs `trigger`, which opens the failure box when a conversion fails;
@@ -94,6 +98,7 @@ BoxSeen SeeAndDismissBox(const std::function<void()>& trigger, const std::functi
         seen.plainText = box->textFormat() == Qt::PlainText;
         seen.owner = box->parentWidget();
         seen.width = box->frameGeometry().width();
+        seen.okText = box->button(QMessageBox::Ok)->text();
         if (whileOpen) whileOpen();
         box->button(QMessageBox::Ok)->click();
     };
@@ -491,6 +496,40 @@ private slots:
         // Without Alt the same keys type as usual.
         QTest::keyClicks(field, "sair");
         QCOMPARE(field->text(), QString("sair"));
+    }
+
+    // Qt's own texts follow the user's language; the program's never do.
+    void theToolkitsTextsFollowTheUserLanguage_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QString>("ok");
+        QTest::newRow("Spanish") << "es_ES" << "&Deshacer" << "Aceptar";
+        QTest::newRow("German") << "de_DE" << "&Rückgängig" << "OK";
+        // Qt has Portuguese for Brazil only; Portugal gets that, not English.
+        QTest::newRow("Portuguese of Portugal") << "pt_PT" << "&Desfazer" << "OK";
+        QTest::newRow("a language Qt lacks") << "cy_GB" << "&Undo" << "OK";
+    }
+    void theToolkitsTextsFollowTheUserLanguage() {
+        QFETCH(QString, locale);
+        QFETCH(QString, undo);
+        QFETCH(QString, ok);
+        LoadToolkitTranslations(QLocale(locale));
+        const auto english = qScopeGuard([] { LoadToolkitTranslations(QLocale::c()); });
+        TConverter window;
+        window.show();
+
+        const std::unique_ptr<QMenu> menu(window.Edit(Field::grausGD)->createStandardContextMenu());
+        QCOMPARE(menu->actions().first()->text().section('\t', 0, 0), undo);
+
+        for (const shell::Control& control : shell::Controls()) {
+            if (const auto* label = window.Label(control.id)) QCOMPARE(label->text(), ToQString(control.text));
+            if (const auto* button = window.Button(control.id)) QCOMPARE(button->text(), ToQString(control.text));
+        }
+        QCOMPARE(window.windowTitle(), ToQString(shell::kCaption));
+        window.Edit(Field::grausGD)->setText("abc");
+        const BoxSeen box = SeeAndDismissBox([&] { QTest::mouseClick(window.Button(Id::Button1), Qt::LeftButton); });
+        QCOMPARE(box.okText, ok);
+        QCOMPARE(box.text, QString("'abc' is not a valid floating point value."));
     }
 
     void aFieldTakesAMillionCharactersWhole() {

@@ -408,6 +408,78 @@ TEST(Position, CentresOnTheRectangleOfAllScreens) {
     }
 }
 
+TEST(Position, CentresTheOuterFrameWhenTheClientAreaIsPlaced) {
+    struct Case {
+        Rect desktop;
+        Size client;
+        shell::FrameExtents frame;
+        shell::Point expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1024, 768}, {315, 262}, {}, {355, 253}},  // no window manager: no frame
+        // A title bar of 20 and a border of 1: the frame 317 x 283 at 354, 243.
+        {{0, 0, 1024, 768}, {315, 262}, {1, 1, 20, 1}, {355, 263}},
+        {{0, 0, 1920, 1080}, {315, 262}, {4, 4, 27, 4}, {803, 421}},  // 960 - 161 + 4, 540 - 146 + 27
+        {{0, 0, 300, 200}, {315, 262}, {1, 1, 20, 1}, {1, 20}},      // larger: the frame at top left
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shell::CentredClientPosition(c.desktop, c.client, c.frame), c.expected)
+            << c.desktop.width << "x" << c.desktop.height << " frame " << c.frame.left << "," << c.frame.top;
+    }
+}
+
+// The converter window with a 20-pixel title bar, centred on 1024 x 768, and
+// a box of 380 x 140 that would stand centred over it at 322, 314.
+TEST(Position, PutsTheFailureBoxOverTheWindowButNeverUnderThePointer) {
+    const Rect screen{0, 0, 1024, 768};
+    const Rect window{354, 243, 317, 283};
+    const Size box{380, 140};
+    struct Case {
+        const char* what;
+        shell::Point pointer;
+        shell::Point expected;
+    };
+    const Case cases[] = {
+        {"pointer elsewhere", {10, 10}, {322, 314}},
+        {"pointer 9 above the centred box", {624, 305}, {322, 314}},
+        {"pointer 8 above it: one down", {624, 306}, {322, 315}},
+        // The first "Converter" button is at the height of the box's title
+        // bar: the box goes just below the pointer.
+        {"first Converter button", {624, 320}, {322, 329}},
+        // The third one is at the box's bottom edge: just above.
+        {"third Converter button", {624, 454}, {322, 306}},
+        {"pointer 8 right of the box: one left", {709, 400}, {321, 314}},
+        {"pointer 9 right of it", {710, 400}, {322, 314}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shell::FailureBoxPosition(window, box, c.pointer, screen), c.expected) << c.what;
+    }
+}
+
+TEST(Position, KeepsTheFailureBoxOnTheScreen) {
+    struct Case {
+        const char* what;
+        Rect screen;
+        Rect window;
+        shell::Point pointer;
+        shell::Point expected;
+    };
+    const Size box{380, 140};
+    const Case cases[] = {
+        {"window at the bottom right", {0, 0, 1024, 768}, {900, 600, 317, 283}, {0, 0}, {644, 628}},
+        {"window above and left of the screen", {0, 0, 1024, 768}, {-300, -200, 317, 283}, {900, 700}, {0, 0}},
+        // The box cannot go below the pointer there; above fits.
+        {"pointer near the bottom", {0, 0, 1024, 700}, {354, 417, 317, 283}, {624, 560}, {322, 412}},
+        // No move keeps it on so small a screen: it stays centred.
+        {"screen hardly larger than the box", {0, 0, 400, 200}, {0, 0, 400, 200}, {200, 100}, {10, 30}},
+        {"screen narrower than the box", {0, 0, 300, 768}, {0, 243, 300, 283}, {150, 10}, {0, 314}},
+        {"second screen to the left", {-1280, 0, 1280, 1024}, {-800, 400, 317, 283}, {-500, 480}, {-832, 489}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shell::FailureBoxPosition(c.window, box, c.pointer, c.screen), c.expected) << c.what;
+    }
+}
+
 // --- Application title ---------------------------------------------------
 
 TEST(ApplicationTitle, IsTheFileNameUpToItsFirstDotInLowerCaseAfterTheFirstLetter) {

@@ -1,0 +1,128 @@
+#include "window_frame.hpp"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <thread>
+
+namespace angulos::qt {
+
+namespace {
+
+struct FreeReply {
+    void operator()(void* reply) const noexcept { std::free(reply); }
+};
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+
+xcb_connection_t* Connection() {
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, std::string_view name) {
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The 32-bit values of a property, or an empty reply where it is not set.
+ReplyPtr<xcb_get_property_reply_t> Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
+                                            xcb_atom_t type, uint32_t count) {
+    return ReplyPtr<xcb_get_property_reply_t>(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, count), nullptr));
+}
+
+std::optional<xcb_window_t> WindowValue(const xcb_get_property_reply_t* reply) {
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply) < 4) return std::nullopt;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+}
+
+xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window) {
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    return geometry ? geometry->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// A window manager that keeps to the desktop conventions names a window of
+// its own on the root, which names itself back; a name left over from one
+// that has ended points nowhere.  It also lists what it supports.
+bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature) {
+    const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
+    const std::optional<xcb_window_t> manager =
+        WindowValue(Property(connection, root, check, XCB_ATOM_WINDOW, 1).get());
+    if (!manager || WindowValue(Property(connection, *manager, check, XCB_ATOM_WINDOW, 1).get()) != manager)
+        return false;
+    const auto supported =
+        Property(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+    if (!supported || supported->format != 32) return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
+    const int count = xcb_get_property_value_length(supported.get()) / 4;
+    for (int i = 0; i < count; ++i) {
+        if (atoms[i] == feature) return true;
+    }
+    return false;
+}
+
+std::optional<shell::FrameExtents> ReadFrameExtents(xcb_connection_t* connection, xcb_window_t window) {
+    const auto reply = Property(connection, window, Atom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) return std::nullopt;
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    // Left, right, top, bottom; a frame is never wider than a screen.
+    for (int i = 0; i < 4; ++i) {
+        if (values[i] > 0x7fff) return std::nullopt;
+    }
+    return shell::FrameExtents{static_cast<int>(values[0]), static_cast<int>(values[1]),
+                               static_cast<int>(values[2]), static_cast<int>(values[3])};
+}
+
+}  // namespace
+
+std::optional<shell::FrameExtents> RequestFrameExtents(QWindow& window, std::chrono::milliseconds patience) {
+    xcb_connection_t* connection = Connection();
+    if (!connection) return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_window_t root = RootOf(connection, id);
+    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    if (root == XCB_WINDOW_NONE || !WindowManagerSupports(connection, root, request)) return std::nullopt;
+
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+
+    // The answer is a property on the window.  Its change event goes to
+    // Qt's own event queue, so the property itself is read until it is set;
+    // a window manager answers within a few milliseconds.
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (true) {
+        if (std::optional<shell::FrameExtents> extents = ReadFrameExtents(connection, id)) return extents;
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+std::optional<shell::FrameExtents> FrameExtentsOf(const QWindow& window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection) return std::nullopt;
+    return ReadFrameExtents(connection, static_cast<xcb_window_t>(window.winId()));
+}
+
+bool IsFrameExtentsChange(const void* xcbEvent) {
+    const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    xcb_connection_t* connection = Connection();
+    if (!connection) return false;
+    static const xcb_atom_t frameExtents = Atom(connection, "_NET_FRAME_EXTENTS");
+    return reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == frameExtents;
+}
+
+}  // namespace angulos::qt
