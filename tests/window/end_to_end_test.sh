@@ -5,29 +5,44 @@
 #   2. a text typed into grausGD and converted shows the right texts in the
 #      other fields (read back through the clipboard);
 #   3. a failed conversion shows the box, captioned with the program's name;
-#   4. a close request, as the window manager sends it, ends the program
+#   4. Alt with a letter types nothing;
+#   5. a pasted text of a million characters arrives whole, and converting
+#      it shows the box;
+#   6. a double-click on each "Converter" button whose row holds no number
+#      leaves the box open and the window on the screen;
+#   7. a close request, as the window manager sends it, ends the program
 #      with exit code 0; so does a click on SAIR.
+# With --window-manager openbox the same runs under openbox, where the
+# window's outer frame is centred, from the first instant on, and the
+# window manager's own close button and Alt+F4 close it.
 # The program runs as a copy named "Angulos.Beta", whose boxes are captioned
 # "Angulos".
 #
-# Usage: end_to_end_test.sh ANGULOS SEND_CLOSE_REQUEST [SCREENSHOT.png]
-# Needs: xvfb (xvfb-run), xauth, xdotool, xclip, x11-utils (xwininfo), and
-# imagemagick (import) for the screenshot.
+# Usage: end_to_end_test.sh [--window-manager openbox] ANGULOS SEND_CLOSE_REQUEST [SCREENSHOT.png]
+# Needs: xvfb (xvfb-run), xauth, xdotool, xclip, x11-utils (xwininfo, xprop, xev),
+# openbox for --window-manager, and imagemagick (import) for the screenshot.
 set -u
 
+window_manager=
+if [ "${1:-}" = --window-manager ]; then
+    window_manager=$2
+    shift 2
+fi
+
 if [ "${ANGULOS_E2E_INSIDE:-}" != 1 ]; then
-    for tool in xvfb-run xdotool xclip xwininfo; do
+    for tool in xvfb-run xdotool xclip xwininfo xprop xev $window_manager; do
         command -v "$tool" >/dev/null || { echo "end_to_end_test: $tool is not installed" >&2; exit 1; }
     done
-    ANGULOS_E2E_INSIDE=1 exec xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -nolisten tcp" \
-        bash "$0" "$@"
+    ANGULOS_E2E_INSIDE=1 ANGULOS_E2E_WM=$window_manager exec xvfb-run --auto-servernum \
+        --server-args="-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$@"
 fi
 
 program=$1
 send_close_request=$2
 screenshot=${3:-}
+window_manager=${ANGULOS_E2E_WM:-}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'kill "${wm_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
 cp "$program" "$work/Angulos.Beta"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
@@ -48,10 +63,23 @@ wait_for() {
     done
 }
 
+if [ -n "$window_manager" ]; then
+    # Debian's own configuration and theme, whatever the user running the
+    # test has made of theirs.
+    HOME=$work openbox --config-file /etc/xdg/openbox/rc.xml >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    wm_is_up() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+    wait_for 10 wm_is_up || { echo "FAIL: $window_manager did not start" >&2; cat "$work/wm.log" >&2; exit 1; }
+fi
+
 find_window() { # title -> prints the id of the visible window with that title
     local id
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
     [ -n "$id" ] && echo "$id"
+}
+
+client_position() { # window -> "x y" of its client area on the screen
+    xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Absolute upper-left [XY]: *//p' | tr '\n' ' '
 }
 
 start_program() {
@@ -62,7 +90,8 @@ start_program() {
     fi
     window=$(find_window "Morvane KDR by Quorlane")
     # No window manager gives the focus under a bare Xvfb.
-    timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true
+    timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null ||
+        timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
 
 # Waits for the program to end by itself and checks its exit code.
@@ -98,16 +127,55 @@ expect_field() { # name x y expected
 }
 
 # --- 1. The window --------------------------------------------------------
+# Every change of the top-level windows, from before the program starts: a
+# window that moves after it has appeared is seen to jump.
+xev -root -event substructure >"$work/xev" 2>&1 &
+xev_pid=$!
+sleep 0.5
 start_program
 pass "window \"Morvane KDR by Quorlane\" appeared"
 geometry=$(xwininfo -id "$window")
 width=$(sed -n 's/^ *Width: //p' <<<"$geometry")
 height=$(sed -n 's/^ *Height: //p' <<<"$geometry")
 if [ "$width" = 315 ] && [ "$height" = 262 ]; then pass "client area 315 x 262"; else fail "client area $width x $height"; fi
-# Centred on the 1024 x 768 screen, no frame: 512 - 157, 384 - 131.
-x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$geometry")
-y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$geometry")
-if [ "$x" = 355 ] && [ "$y" = 253 ]; then pass "centred at 355, 253"; else fail "placed at $x, $y"; fi
+# Centred on the 1024 x 768 screen: the outer frame, which the window
+# manager draws around the client area, or the client area alone when none
+# runs: 512 - 157, 384 - 131.
+read -r x y <<<"$(client_position "$window")"
+if [ -n "$window_manager" ]; then
+    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')
+    IFS=, read -r left right top bottom <<<"$extents"
+    if [ -n "${bottom:-}" ] && [ "$((top))" -gt 0 ]; then
+        pass "$window_manager frames the window: $extents"
+    else
+        fail "no frame extents under $window_manager: \"$extents\""; left=0 right=0 top=0 bottom=0
+    fi
+    # The halves taken each on its own, the odd pixel right and below.
+    expected_x=$((512 - (315 + left + right) / 2 + left))
+    expected_y=$((384 - (262 + top + bottom) / 2 + top))
+else
+    expected_x=355 expected_y=253
+fi
+if [ "$((x - expected_x))" -ge -1 ] && [ "$((x - expected_x))" -le 1 ] &&
+    [ "$((y - expected_y))" -ge -1 ] && [ "$((y - expected_y))" -le 1 ]; then
+    pass "the outer frame is centred: client area at $x, $y"
+else
+    fail "client area at $x, $y, expected $expected_x, $expected_y"
+fi
+# Where the window stood when it was mapped, framed or not, and where it
+# went after that: xev prints an event on three lines.
+sleep 1
+kill "$xev_pid"
+client_hex=$(printf '0x%x' "$window")
+moves=$(sed 's/, / /g; s/,$//' "$work/xev" | awk -v client="$client_hex" '
+    /^ReparentNotify event/ { getline; if ($4 == client) top = $6 }
+    /^ConfigureNotify event/ { getline; if ($4 == (top ? top : client)) { place = $5; if (mapped && place != at) print place } }
+    /^MapNotify event/ { getline; if ($4 == (top ? top : client)) { mapped = 1; at = place } }')
+if [ -z "$moves" ]; then
+    pass "the window stood in one place from the first instant"
+else
+    fail "the window moved after it appeared, to $(tr '\n' ' ' <<<"$moves")"
+fi
 # The icon reaches the window through Qt's resources: every full-colour
 # picture.  The program sets it just after the window is shown, so it may
 # come an instant after the window; xprop reads the whole property only
@@ -160,13 +228,78 @@ fi
 timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true
 expect_field "minutos after the failure" 95 119 "53"
 
-# --- 4. Closing -------------------------------------------------------------
+# --- 4. Alt with a letter ----------------------------------------------------
+click 68 55
+xdotool key --clearmodifiers ctrl+a
+xdotool key alt+s alt+a alt+i alt+r
+expect_field "grausGD after Alt+S Alt+A Alt+I Alt+R" 68 55 "abc"
+
+# --- 5. A million characters ------------------------------------------------
+head -c 1000000 /dev/zero | tr '\0' 7 >"$work/million"
+xclip -selection clipboard -i "$work/million"
+click 68 55
+xdotool key --clearmodifiers ctrl+a ctrl+v
+# Copied back out of the field, whole.
+text_is_million() { field_text 68 55 >"$work/copied" && cmp -s "$work/million" "$work/copied"; }
+if wait_for 10 text_is_million; then pass "a pasted million characters arrive whole"; else
+    fail "the field holds $(wc -c <"$work/copied") characters of the million pasted"; fi
+box_is_up() { find_window "Angulos" >/dev/null; }
+box_is_gone() { ! box_is_up; }
+click 269 57
+if wait_for 10 box_is_up; then pass "converting a million characters shows the box"; else fail "no box for a million characters"; fi
+timeout 5 xdotool windowactivate --sync "$(find_window "Angulos")" 2>/dev/null || true
+xdotool key --clearmodifiers Return
+wait_for 10 box_is_gone || fail "the box for a million characters stayed open"
+
+# --- 6. A double-click on a Converter button ----------------------------------
+window_is_shown() { # the window is mapped and not minimised
+    xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable" &&
+        ! xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_HIDDEN
+}
+for case in "grausGD 68 55 269 57" "segundos 165 119 269 119" "gm_decimais 165 191 269 191"; do
+    read -r field field_x field_y button_x button_y <<<"$case"
+    timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null || true
+    click "$field_x" "$field_y"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "xyz"
+    xdotool mousemove --window "$window" "$button_x" "$button_y" click --repeat 2 --delay 80 1
+    if ! wait_for 10 box_is_up; then fail "double-click with \"xyz\" in $field: no box"; continue; fi
+    # The second click has landed by now; the box and the window stay.
+    sleep 1
+    box=$(find_window "Angulos")
+    if [ -n "$box" ] && window_is_shown "$box" && window_is_shown "$window"; then
+        pass "a double-click with \"xyz\" in $field leaves the box open and the window shown"
+    else
+        fail "after a double-click with \"xyz\" in $field: box \"$box\", window shown: $(window_is_shown "$window" && echo yes || echo no)"
+        [ -n "$screenshot" ] && import -window root "${screenshot%.png}-double-click.png"
+        # Back to a state the next checks can use.
+        [ -n "$window_manager" ] && xdotool windowmap "$window" 2>/dev/null
+        box=$(find_window "Angulos")
+    fi
+    [ -n "$box" ] && { timeout 5 xdotool windowactivate --sync "$box" 2>/dev/null || true; }
+    xdotool key --clearmodifiers Return
+    wait_for 10 box_is_gone || fail "the box after the double-click in $field stayed open"
+done
+
+# --- 7. Closing -------------------------------------------------------------
 "$send_close_request" "$window" || fail "could not send the close request"
 expect_exit_0 "the close request"
 
 start_program
 click 161 239                              # SAIR
 expect_exit_0 "SAIR"
+
+if [ -n "$window_manager" ]; then
+    start_program
+    xdotool key --clearmodifiers alt+F4
+    expect_exit_0 "Alt+F4"
+
+    # The close button at the right end of the title bar.
+    start_program
+    read -r x y <<<"$(client_position "$window")"
+    xdotool mousemove $((x + 315 + right - 11)) $((y - top + top / 2)) click 1
+    expect_exit_0 "the title bar's close button"
+fi
 
 if grep -q . "$work/stderr"; then
     echo "(the program wrote on stderr:)"; cat "$work/stderr"
