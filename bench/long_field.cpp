@@ -10,12 +10,14 @@
 // The window is the program's own, from the library the program is built
 // from; the keys and clicks come from xdotool through the X server.
 //
-//   long_field_bench [RUNS] [CHARACTERS]   (default 7 runs of "7", "1", "x")
+//   long_field_bench [RUNS] [CHARACTERS]   (default 1 run of "7", "1", "x")
 //   -> one line per character and run: "<c> <paste ms> <click ms> <held ms>"
 //
 // The window is created afresh for each character, and between two runs
 // grausGD is given back its initial text through the program's own API.
-#include <QAbstractEventDispatcher>
+// Only the first run of a process shows what a user meets: later ones find
+// the memory of the first already mapped and take about a third less, so
+// bench/run starts one process per run.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -214,7 +216,7 @@ int main(int argc, char* argv[]) {
     if (!angulos::SetUpFloatingPoint()) return 1;
     ReadRegionalSettings();
     TApplication application(argc, argv);
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 7;
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 1;
     const QString characters = argc > 2 ? QString::fromUtf8(argv[2]) : QStringLiteral("71x");
 
     Watch watch;
