@@ -568,7 +568,10 @@ TEST(FailureText, KeepsQuotedTextsUpToTheLimit) {
 }
 
 TEST(FailureText, ElidesTheMiddleOfLongerQuotedTexts) {
-    for (std::size_t length : {shell::kLongestQuotedText + 1, std::size_t{1000}, std::size_t{32767}}) {
+    // A million characters is what a paste into a field without a length
+    // limit brings.
+    for (std::size_t length :
+         {shell::kLongestQuotedText + 1, std::size_t{1000}, std::size_t{32767}, std::size_t{1'000'000}}) {
         const std::u16string text = Digits(length);
         const std::u16string shown = shell::FailureBoxText(Quoted(text));
         const std::u16string expectedQuote = text.substr(0, 32) + shell::kEllipsis + text.substr(length - 31);

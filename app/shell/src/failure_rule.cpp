@@ -74,17 +74,20 @@ std::u16string WithFullStop(std::u16string_view message) {
 }
 
 std::u16string FailureBoxText(std::u16string_view message) {
-    std::u16string text = WithFullStop(message);
-
-    if (text.starts_with(u'\'')) {
-        const std::size_t closing = text.rfind(u'\'');
+    // A quoted field text may be a million characters long: it is elided
+    // on the message as it stands, so that only the short text of the box
+    // is ever copied.  The full stop depends on the last character alone,
+    // which the elision keeps.
+    if (message.starts_with(u'\'')) {
+        const std::size_t closing = message.rfind(u'\'');
         if (closing > 0 && closing - 1 > kLongestQuotedText) {
-            const std::size_t quotedLength = closing - 1;
-            text =
-                u'\'' + ElideMiddle(std::u16string_view(text).substr(1, quotedLength)) + text.substr(closing);
+            std::u16string text(1, u'\'');
+            text += ElideMiddle(message.substr(1, closing - 1));
+            text += message.substr(closing);
+            return WithFullStop(text);
         }
     }
-    return text;
+    return WithFullStop(message);
 }
 
 std::u16string BoxTextOf(const std::exception_ptr& failure) {

@@ -15,8 +15,8 @@
 namespace angulos::shell {
 
 // A quoted text longer than this many UTF-16 units is shown elided.  A
-// field holds up to 32,767 characters, and a reading failure quotes all of
-// them; a text with no blank cannot wrap, so the box would grow wider than
+// field takes a text of any length, and a reading failure quotes all of it;
+// a text with no blank cannot wrap, so the box would grow wider than
 // any screen.  64 characters of the box font stay under 800 pixels even for
 // the widest letters, and no number anyone types is that long.
 inline constexpr std::size_t kLongestQuotedText = 64;
