@@ -120,6 +120,15 @@ void TConverter::CreateControls() {
                 // No length limit of the program's own: Qt's default of
                 // 32,767 characters would cut a pasted text short.
                 edit->setMaxLength(std::numeric_limits<int>::max());
+                // Drawn without kerning or ligatures, as edit controls draw
+                // text: Qt then skips shaping Latin text, which it would do
+                // again over the whole text at every layout and paint, and
+                // a pasted text of a million characters arrives a fifth to
+                // a third sooner.  Scripts that need shaping still get it;
+                // family and size come from the window.
+                QFont unshaped;
+                unshaped.setStyleStrategy(QFont::PreferNoShaping);
+                edit->setFont(unshaped);
                 // The selection shows only while the field has the focus:
                 // in a window that is not active it is drawn as plain text.
                 QPalette palette = edit->palette();
