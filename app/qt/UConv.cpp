@@ -258,8 +258,7 @@ void TConverter::showEvent(QShowEvent* event) {
 }
 
 void TConverter::PlaceInTheCentre(const shell::FrameExtents& frame) {
-    const shell::Point client =
-        shell::CentredClientPosition(DesktopRect(), {width(), height()}, frame);
+    const shell::Point client = shell::CentredClientPosition(DesktopRect(), {width(), height()}, frame);
     // The client area's position, whatever Qt believes of the frame yet.
     windowHandle()->setPosition(client.x, client.y);
 }

@@ -37,14 +37,15 @@ protected:
         // before the window manager frames it.
         const QRect ownerFrame = owner->frameGeometry();
         const QRect ownerClient = owner->geometry();
-        const shell::FrameExtents frame{ownerClient.left() - ownerFrame.left(), ownerFrame.right() - ownerClient.right(),
-                                        ownerClient.top() - ownerFrame.top(), ownerFrame.bottom() - ownerClient.bottom()};
+        const shell::FrameExtents frame{
+            ownerClient.left() - ownerFrame.left(), ownerFrame.right() - ownerClient.right(),
+            ownerClient.top() - ownerFrame.top(), ownerFrame.bottom() - ownerClient.bottom()};
         const QScreen* screen = owner->screen();
         if (!screen) return;
         const shell::Size outer{width() + frame.left + frame.right, height() + frame.top + frame.bottom};
         const QPoint pointer = QCursor::pos(screen);
-        const shell::Point position = shell::FailureBoxPosition(ToRect(ownerFrame), outer, {pointer.x(), pointer.y()},
-                                                                ToRect(screen->availableGeometry()));
+        const shell::Point position = shell::FailureBoxPosition(
+            ToRect(ownerFrame), outer, {pointer.x(), pointer.y()}, ToRect(screen->availableGeometry()));
         windowHandle()->setPosition(position.x + frame.left, position.y + frame.top);
     }
 };

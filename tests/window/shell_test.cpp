@@ -420,7 +420,7 @@ TEST(Position, CentresTheOuterFrameWhenTheClientAreaIsPlaced) {
         // A title bar of 20 and a border of 1: the frame 317 x 283 at 354, 243.
         {{0, 0, 1024, 768}, {315, 262}, {1, 1, 20, 1}, {355, 263}},
         {{0, 0, 1920, 1080}, {315, 262}, {4, 4, 27, 4}, {803, 421}},  // 960 - 161 + 4, 540 - 146 + 27
-        {{0, 0, 300, 200}, {315, 262}, {1, 1, 20, 1}, {1, 20}},      // larger: the frame at top left
+        {{0, 0, 300, 200}, {315, 262}, {1, 1, 20, 1}, {1, 20}},       // larger: the frame at top left
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shell::CentredClientPosition(c.desktop, c.client, c.frame), c.expected)
@@ -467,13 +467,21 @@ TEST(Position, KeepsTheFailureBoxOnTheScreen) {
     const Size box{380, 140};
     const Case cases[] = {
         {"window at the bottom right", {0, 0, 1024, 768}, {900, 600, 317, 283}, {0, 0}, {644, 628}},
-        {"window above and left of the screen", {0, 0, 1024, 768}, {-300, -200, 317, 283}, {900, 700}, {0, 0}},
+        {"window above and left of the screen",
+         {0, 0, 1024, 768},
+         {-300, -200, 317, 283},
+         {900, 700},
+         {0, 0}},
         // The box cannot go below the pointer there; above fits.
         {"pointer near the bottom", {0, 0, 1024, 700}, {354, 417, 317, 283}, {624, 560}, {322, 412}},
         // No move keeps it on so small a screen: it stays centred.
         {"screen hardly larger than the box", {0, 0, 400, 200}, {0, 0, 400, 200}, {200, 100}, {10, 30}},
         {"screen narrower than the box", {0, 0, 300, 768}, {0, 243, 300, 283}, {150, 10}, {0, 314}},
-        {"second screen to the left", {-1280, 0, 1280, 1024}, {-800, 400, 317, 283}, {-500, 480}, {-832, 489}},
+        {"second screen to the left",
+         {-1280, 0, 1280, 1024},
+         {-800, 400, 317, 283},
+         {-500, 480},
+         {-832, 489}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shell::FailureBoxPosition(c.window, box, c.pointer, c.screen), c.expected) << c.what;

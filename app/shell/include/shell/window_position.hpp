@@ -44,6 +44,7 @@ inline constexpr int kBoxPointerClearance = 8;
 // on the box or within kBoxPointerClearance of it, the box moves straight
 // down, up, right or left until it is clear, whichever is the shortest move
 // that keeps it on the screen.  Where no move fits the box stays centred.
-Point FailureBoxPosition(const Rect& owner, const Size& box, const Point& pointer, const Rect& screen) noexcept;
+Point FailureBoxPosition(const Rect& owner, const Size& box, const Point& pointer,
+                         const Rect& screen) noexcept;
 
 }  // namespace angulos::shell
