@@ -69,9 +69,16 @@ bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_
     return false;
 }
 
+// Interned once: the request polls the property, and every property change
+// of the window is matched against it.  Atoms live as long as the X server,
+// and the program has one connection to one server.
+xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection) {
+    static const xcb_atom_t atom = Atom(connection, "_NET_FRAME_EXTENTS");
+    return atom;
+}
+
 std::optional<shell::FrameExtents> ReadFrameExtents(xcb_connection_t* connection, xcb_window_t window) {
-    const auto reply =
-        Property(connection, window, Atom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
+    const auto reply = Property(connection, window, FrameExtentsAtom(connection), XCB_ATOM_CARDINAL, 4);
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
         return std::nullopt;
     const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
@@ -125,8 +132,7 @@ bool IsFrameExtentsChange(const void* xcbEvent) {
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
     xcb_connection_t* connection = Connection();
     if (!connection) return false;
-    static const xcb_atom_t frameExtents = Atom(connection, "_NET_FRAME_EXTENTS");
-    return reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == frameExtents;
+    return reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == FrameExtentsAtom(connection);
 }
 
 }  // namespace angulos::qt
