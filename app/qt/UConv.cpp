@@ -5,18 +5,17 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 #include <chrono>
-#include <limits>
 #include <string_view>
 
 #include "angulos/number_format.hpp"
 #include "application.hpp"
+#include "edit_field.hpp"
 #include "shell/click_rule.hpp"
 #include "shell/layout_rule.hpp"
 #include "shell/window_position.hpp"
@@ -79,8 +78,8 @@ TConverter::TConverter(QWidget* parent) : QWidget(parent) {
     FormCreate();
 }
 
-QLineEdit* TConverter::Edit(angulos::Field field) const noexcept {
-    return static_cast<QLineEdit*>(controls_[shell::ControlOf(field)]);
+TEdit* TConverter::Edit(angulos::Field field) const noexcept {
+    return static_cast<TEdit*>(controls_[shell::ControlOf(field)]);
 }
 
 QLabel* TConverter::Label(shell::ControlId id) const noexcept { return qobject_cast<QLabel*>(controls_[id]); }
@@ -116,16 +115,12 @@ void TConverter::CreateControls() {
                 break;
             }
             case shell::ControlKind::Edit: {
-                auto* edit = new QLineEdit(text, this);
-                // No length limit of the program's own: Qt's default of
-                // 32,767 characters would cut a pasted text short.
-                edit->setMaxLength(std::numeric_limits<int>::max());
+                // No length limit of the program's own, and a field lays
+                // out only the part of its text around the caret.
+                auto* edit = new TEdit(text, this);
                 // Drawn without kerning or ligatures, as edit controls draw
-                // text: Qt then skips shaping Latin text, which it would do
-                // again over the whole text at every layout and paint, and
-                // a pasted text of a million characters arrives a fifth to
-                // a third sooner.  Scripts that need shaping still get it;
-                // family and size come from the window.
+                // text: Qt then skips shaping Latin text.  Scripts that need
+                // shaping still get it; family and size come from the window.
                 QFont unshaped;
                 unshaped.setStyleStrategy(QFont::PreferNoShaping);
                 edit->setFont(unshaped);
@@ -182,7 +177,7 @@ void TConverter::ChainTabOrder() {
         if (previous) setTabOrder(previous, controls_[id]);
         previous = controls_[id];
     }
-    QLineEdit* first = Edit(angulos::Field::grausGD);
+    TEdit* first = Edit(angulos::Field::grausGD);
     first->setFocus(Qt::OtherFocusReason);
     first->selectAll();
 }
@@ -221,7 +216,7 @@ bool TConverter::eventFilter(QObject* watched, QEvent* event) {
     // No caption has an accelerator, so Alt with a letter does nothing at
     // all; a field would otherwise type the letter.  Alt together with Ctrl
     // is AltGr on some keyboards and still types.
-    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched) != nullptr) {
+    if (event->type() == QEvent::KeyPress && qobject_cast<TEdit*>(watched) != nullptr) {
         const auto* key = static_cast<const QKeyEvent*>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers();
         if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&

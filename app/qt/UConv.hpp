@@ -15,8 +15,8 @@
 
 class QEvent;
 class QLabel;
-class QLineEdit;
 class QPushButton;
+class TEdit;
 
 class TConverter : public QWidget, private angulos::shell::FieldTexts {
     Q_OBJECT
@@ -29,7 +29,7 @@ public:
 
     // The controls, owned by the window.
     QWidget* Control(angulos::shell::ControlId id) const noexcept { return controls_[id]; }
-    QLineEdit* Edit(angulos::Field field) const noexcept;
+    TEdit* Edit(angulos::Field field) const noexcept;
     QLabel* Label(angulos::shell::ControlId id) const noexcept;
     QPushButton* Button(angulos::shell::ControlId id) const noexcept;
 

@@ -5,7 +5,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -20,6 +19,7 @@
 #include <stdexcept>
 
 #include "UConv.hpp"
+#include "edit_field.hpp"
 #include "angulos/angle_conversions.hpp"
 #include "angulos/failures.hpp"
 #include "angulos/number_format.hpp"
@@ -174,7 +174,7 @@ private slots:
             QCOMPARE(widget->objectName(), QString::fromLatin1(control.name.data(), control.name.size()));
             QString text;
             if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
-            if (auto* edit = qobject_cast<QLineEdit*>(widget)) text = edit->text();
+            if (auto* edit = qobject_cast<TEdit*>(widget)) text = edit->text();
             if (auto* button = qobject_cast<QPushButton*>(widget)) text = button->text();
             QCOMPARE(text, ToQString(control.text));
         }
@@ -317,7 +317,7 @@ private slots:
     }
 
     void arrowKeysMoveTheCaretInAField() {
-        QLineEdit* field = Window().Edit(Field::segundos);
+        TEdit* field = Window().Edit(Field::segundos);
         field->setFocus(Qt::MouseFocusReason);
         field->setCursorPosition(2);
         PressOnFocus(Qt::Key_Left);
@@ -488,7 +488,7 @@ private slots:
     }
 
     void altWithALetterDoesNothing() {
-        QLineEdit* field = Window().Edit(Field::grausGD);
+        TEdit* field = Window().Edit(Field::grausGD);
         field->setFocus(Qt::TabFocusReason);
         for (const char letter : std::string_view("sair")) QTest::keyClick(field, letter, Qt::AltModifier);
         QCOMPARE(FieldTexts(Window()), kInitialTexts);
@@ -534,7 +534,7 @@ private slots:
 
     void aFieldTakesAMillionCharactersWhole() {
         const QString pasted(1'000'000, QChar('7'));
-        QLineEdit* field = Window().Edit(Field::grausGD);
+        TEdit* field = Window().Edit(Field::grausGD);
         field->selectAll();
         field->insert(pasted);
         QCOMPARE(field->text().size(), pasted.size());
@@ -596,7 +596,7 @@ private slots:
         for (const shell::Control& control : shell::Controls()) {
             QWidget* widget = Control(QString::fromLatin1(control.name.data(), qsizetype(control.name.size())));
             const QString shown = control.kind == shell::ControlKind::Edit
-                                      ? qobject_cast<QLineEdit*>(widget)->text()
+                                      ? qobject_cast<TEdit*>(widget)->text()
                                   : control.kind == shell::ControlKind::Button
                                       ? qobject_cast<QPushButton*>(widget)->text()
                                       : qobject_cast<QLabel*>(widget)->text();
@@ -674,7 +674,6 @@ private slots:
 
     void aLongQuotedTextIsElidedSoTheBoxFitsTheScreen() {
         const QString typed(32767, QChar('x'));
-        QVERIFY(Window().Edit(Field::grausGD)->maxLength() >= typed.size());
         Window().Edit(Field::grausGD)->setText(typed);
         QCOMPARE(Window().Edit(Field::grausGD)->text().size(), typed.size());
         const BoxSeen box =
