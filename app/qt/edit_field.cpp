@@ -238,10 +238,7 @@ void TEdit::ApplyText(int start, int end, const QString& inserted, int cursor, i
         text_.replace(start, end - start, inserted);
     cursor_ = cursor;
     anchor_ = anchor;
-    // A long paste shows its end at the caret, against the field's right
-    // edge, as it would if the whole text were laid out.
-    if (inserted.size() > kStretchReach / 4) caretInField_ = std::numeric_limits<int>::max() / 2;
-    InvalidateLayout();
+    InvalidateLayout(start);
     if (QAccessible::isActive()) {
         if (!removed.isEmpty()) {
             QAccessibleTextRemoveEvent event(this, start, removed);
@@ -642,16 +639,20 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
     // Selections the input method asks for count from the start of the
     // text it was given.
     const int surroundingStart = SurroundingStart();
+    // Any input, a composition begun included, replaces the selection.
+    const bool input = !event->commitString().isEmpty() || event->preeditString() != preedit_ ||
+                       event->replacementLength() > 0;
+    // The text committed then joins the removal in one step of the undo
+    // history, as typed text joins the selection it replaced.
+    if (input && hasSelectedText()) {
+        mayJoin_ = false;
+        Edit(selectionStart(), selectionEnd(), {}, EditKind::Typing);
+    }
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
         const int size = static_cast<int>(text_.size());
-        int start = hasSelectedText() ? selectionStart() : cursor_;
-        int end = hasSelectedText() ? selectionEnd() : cursor_;
-        if (event->replacementLength() > 0 || event->replacementStart() != 0) {
-            start = std::clamp(cursor_ + event->replacementStart(), 0, size);
-            end = std::clamp(start + event->replacementLength(), start, size);
-        }
-        mayJoin_ = false;
-        Edit(start, end, event->commitString(), EditKind::Other);
+        const int start = std::clamp(cursor_ + event->replacementStart(), 0, size);
+        const int end = std::clamp(start + event->replacementLength(), start, size);
+        Edit(start, end, event->commitString(), EditKind::Typing);
     }
     preedit_ = event->preeditString();
     preeditCursor_ = static_cast<int>(preedit_.size());
@@ -668,7 +669,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
             setSelection(surroundingStart + attribute.start, attribute.length);
         }
     }
-    InvalidateLayout();
+    InvalidateLayout(cursor_);
     if (hideCaret) caretShown_ = false;
 }
 
@@ -708,8 +709,9 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 // -- Layout and painting --------------------------------------------------
 
-void TEdit::InvalidateLayout() {
+void TEdit::InvalidateLayout(int changedFrom) {
     layoutValid_ = false;
+    changedFrom_ = std::min(changedFrom_, changedFrom);
     textDirection_.reset();
     update();
 }
@@ -733,10 +735,20 @@ void TEdit::LayOutStretch() const {
         start = nav::CharacterStart(text_, std::max(0, cursor_ - kStretchReach));
         end = nav::CharacterStart(text_, std::min(size, cursor_ + kStretchReach));
     }
-    stretchMoved_ = laidOut_ && stretchStart_ != start;
-    laidOut_ = true;
-    stretchStart_ = start;
-    stretchEnd_ = end;
+
+    // Where the new stretch starts, in the coordinates of the whole text:
+    // known exactly from the old stretch while the two overlap and the text
+    // between their starts is unchanged; a stretch starting at 0 starts at 0.
+    const int oldStart = stretchStart_;
+    const int oldEnd = stretchEnd_;
+    const bool between = laidOut_ && changedFrom_ >= std::max(start, oldStart);
+    std::optional<qreal> origin;
+    if (start == 0)
+        origin = 0;
+    else if (between && start == oldStart)
+        origin = originX_;
+    else if (between && start > oldStart && start <= oldEnd)
+        origin = originX_ + layout_.lineAt(0).cursorToX(start - oldStart);
 
     QString shown = text_.mid(start, end - start);
     BlankUnprintable(shown);
@@ -757,6 +769,17 @@ void TEdit::LayOutStretch() const {
     const QTextLine line = layout_.createLine();
     layout_.endLayout();
     ascent_ = qRound(line.ascent());
+
+    if (!origin && between && start < oldStart && oldStart <= end)
+        origin = originX_ - line.cursorToX(oldStart - start);
+    if (origin)
+        originX_ = *origin;
+    else
+        towardsEnd_ = cursor_ >= lastCursor_ ? 1 : -1;
+    stretchStart_ = start;
+    stretchEnd_ = end;
+    changedFrom_ = std::numeric_limits<int>::max();
+    laidOut_ = true;
     layoutValid_ = true;
 }
 
@@ -768,35 +791,42 @@ void TEdit::EnsureView() const {
                           (stretchEnd_ < size && cursor_ > stretchEnd_ - kStretchReach / 4);
     if (!layoutValid_ || nearEdge) LayOutStretch();
 
+    // The scroll rule of a QLineEdit, in the coordinates of the whole text.
     const QTextLine line = layout_.lineAt(0);
     const int width = LineRect().width();
-    const int caret = CursorX();
-    if (stretchMoved_) {
-        hscroll_ = caret - caretInField_;
-        stretchMoved_ = false;
+    if (towardsEnd_ != 0) {
+        // The caret jumped further than a stretch, or the text before it
+        // changed: how wide that text is would take laying it all out.  The
+        // caret goes to the edge it moved towards, where a QLineEdit shows
+        // a caret that moved out of sight.
+        originX_ = hscroll_ + (towardsEnd_ > 0 ? width - 1 : 0) - line.cursorToX(CursorInLayout());
+        towardsEnd_ = 0;
     }
+    const int caret = CursorX();
     const bool whole = stretchStart_ == 0 && stretchEnd_ == size;
-    const int widthUsed = qRound(line.naturalTextWidth()) + 1;
+    const int widthUsed = qRound(originX_ + line.naturalTextWidth()) + 1;
     if (whole && widthUsed <= width) {
         // The whole text fits: it stands at the start of the field.
         hscroll_ = TextDirection() == Qt::RightToLeft ? widthUsed - width + 1 : 0;
     } else if (caret - hscroll_ >= width) {
         hscroll_ = caret - width + 1;
-    } else if (caret - hscroll_ < 0 && hscroll_ < widthUsed) {
+    } else if (caret - hscroll_ < 0 && (stretchEnd_ < size || hscroll_ < widthUsed)) {
         hscroll_ = caret;
     } else if (stretchEnd_ == size && widthUsed - hscroll_ < width) {
         hscroll_ = widthUsed - width + 1;
     } else if (stretchStart_ == 0) {
         hscroll_ = std::max(0, hscroll_);
     }
-    caretInField_ = caret - hscroll_;
+    lastCursor_ = cursor_;
 }
 
-int TEdit::CursorX() const {
+int TEdit::CursorInLayout() const {
     int position = cursor_ - stretchStart_;
     if (!preedit_.isEmpty()) position += preeditCursor_;
-    return qRound(layout_.lineAt(0).cursorToX(position));
+    return position;
 }
+
+int TEdit::CursorX() const { return qRound(originX_ + layout_.lineAt(0).cursorToX(CursorInLayout())); }
 
 void TEdit::InitStyleOption(QStyleOptionFrame* option) const {
     option->initFrom(this);
@@ -821,8 +851,10 @@ QRect TEdit::LineRect() const {
     return {contents.x() + kHorizontalMargin, top, contents.width() - 2 * kHorizontalMargin, height};
 }
 
-QPoint TEdit::TextOrigin() const {
-    return LineRect().topLeft() - QPoint(hscroll_, ascent_ - fontMetrics().ascent());
+QPointF TEdit::TextOrigin() const {
+    const QRect line = LineRect();
+    return {line.x() - hscroll_ + originX_,
+            static_cast<qreal>(line.y() - (ascent_ - fontMetrics().ascent()))};
 }
 
 void TEdit::paintEvent(QPaintEvent*) {
@@ -849,14 +881,11 @@ void TEdit::paintEvent(QPaintEvent*) {
             selections.append(range);
         }
     }
-    const QPoint origin = TextOrigin();
+    const QPointF origin = TextOrigin();
     layout_.draw(&painter, origin, selections, contents);
-    if (caretShown_ && (hasFocus() || dropPosition_ >= 0)) {
-        int position = cursor_ - stretchStart_;
-        if (!preedit_.isEmpty()) position += preeditCursor_;
-        layout_.drawCursor(&painter, origin, position,
+    if (caretShown_ && (hasFocus() || dropPosition_ >= 0))
+        layout_.drawCursor(&painter, origin, CursorInLayout(),
                            style()->pixelMetric(QStyle::PM_TextCursorWidth, &option));
-    }
 }
 
 // -- Geometry -------------------------------------------------------------
@@ -866,24 +895,26 @@ QRect TEdit::cursorRect() const {
     QStyleOptionFrame option;
     InitStyleOption(&option);
     const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option);
-    const QPoint origin = TextOrigin();
+    const QRect field = LineRect();
+    const int top = qRound(TextOrigin().y());
     const QTextLine line = layout_.lineAt(0);
-    return {origin.x() + CursorX() - 5, origin.y(), caretWidth + 9, qRound(line.height()) + 1};
+    return {field.x() - hscroll_ + CursorX() - 5, top, caretWidth + 9, qRound(line.height()) + 1};
 }
 
 QRect TEdit::characterRect(int position) const {
     EnsureView();
     if (position < stretchStart_ || position >= stretchEnd_) return {};
     const QTextLine line = layout_.lineAt(0);
-    const int left = qRound(line.cursorToX(position - stretchStart_));
-    const int right = qRound(line.cursorToX(nav::NextCharacter(text_, position) - stretchStart_));
-    const QPoint origin = TextOrigin();
-    return {origin.x() + std::min(left, right), origin.y(), std::abs(right - left), qRound(line.height())};
+    const int left = qRound(originX_ + line.cursorToX(position - stretchStart_));
+    const int right = qRound(originX_ + line.cursorToX(nav::NextCharacter(text_, position) - stretchStart_));
+    const int x = LineRect().x() - hscroll_;
+    return {x + std::min(left, right), qRound(TextOrigin().y()), std::abs(right - left),
+            qRound(line.height())};
 }
 
 int TEdit::positionAt(const QPoint& point) const {
     EnsureView();
-    const int x = point.x() - TextOrigin().x();
+    const qreal x = point.x() - TextOrigin().x();
     int position = layout_.lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters);
     // Inside the text being composed counts as at the caret.
     if (!preedit_.isEmpty() && position > cursor_ - stretchStart_) {

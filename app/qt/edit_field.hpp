@@ -123,13 +123,15 @@ private:
     void NotifySelectionChanged(int oldStart, int oldEnd);
 
     // The stretch of text laid out, and the horizontal scroll.
-    void InvalidateLayout();
+    // Marks the layout stale; the text from `changedFrom` on has changed.
+    void InvalidateLayout(int changedFrom = 0);
     Qt::LayoutDirection TextDirection() const;
     void EnsureView() const;
     void LayOutStretch() const;
     void InitStyleOption(QStyleOptionFrame* option) const;
     QRect LineRect() const;
-    QPoint TextOrigin() const;
+    QPointF TextOrigin() const;
+    int CursorInLayout() const;
     int CursorX() const;
     void ResetBlink();
     void StopBlink();
@@ -154,12 +156,19 @@ private:
     mutable bool layoutValid_ = false;
     mutable int stretchStart_ = 0;
     mutable int stretchEnd_ = 0;
+    // The scroll, as a QLineEdit keeps it: the pixel of the whole text's
+    // line at the left edge of the field.  The stretch starts at originX_
+    // on that line, a fraction of a pixel included, so that it draws where
+    // the whole text would.
     mutable int hscroll_ = 0;
+    mutable qreal originX_ = 0;
     mutable int ascent_ = 0;
-    // Where the caret stood in the field at the last layout, kept when a
-    // new stretch is laid out so that the view does not jump.
-    mutable int caretInField_ = 0;
-    mutable bool stretchMoved_ = false;
+    // What changed since the stretch was laid out, where the caret was, and
+    // whether the caret left for a place the last stretch did not reach
+    // (+1 towards the end, -1 towards the start).
+    mutable int changedFrom_ = 0;
+    mutable int lastCursor_ = 0;
+    mutable int towardsEnd_ = 0;
     mutable bool laidOut_ = false;
     Qt::LayoutDirection givenDirection_ = Qt::LayoutDirectionAuto;
     mutable std::optional<Qt::LayoutDirection> textDirection_;

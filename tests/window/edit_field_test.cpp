@@ -45,24 +45,53 @@ struct Pair {
     }
 };
 
-// Presses a key, given as "Ctrl+Shift+Left", or types the text after
-// "type:".
+// Does one thing to a field, as the test rows write it:
+//   "Ctrl+Shift+Left", "Left*900"   a key, or the same key 900 times;
+//   "type:abc"                      typing;
+//   "click@40", "shift+click@40", "press@40", "move@80", "release@80",
+//   "double@30", "middle@20"        the mouse, at that x in the field;
+//   "preedit:abc", "commit:abc"     an input method composing, then
+//                                   committing, its text.
 template <typename Field>
-void Press(Field* field, const QString& key) {
-    if (key.startsWith(QLatin1String("type:"))) {
-        QTest::keyClicks(field, key.mid(5));
-        return;
+void Act(Field* field, const QString& action) {
+    const QString argument = action.section(QLatin1Char(':'), 1);
+    if (action.startsWith(QLatin1String("type:"))) {
+        QTest::keyClicks(field, argument);
+    } else if (action.startsWith(QLatin1String("preedit:")) || action.startsWith(QLatin1String("commit:"))) {
+        const bool composing = action.startsWith(QLatin1String("preedit:"));
+        QList<QInputMethodEvent::Attribute> attributes;
+        if (composing) attributes.append({QInputMethodEvent::Cursor, int(argument.size()), 1});
+        QInputMethodEvent event(composing ? argument : QString(), attributes);
+        if (!composing) event.setCommitString(argument);
+        QCoreApplication::sendEvent(field, &event);
+    } else if (action.contains(QLatin1Char('@'))) {
+        const QString what = action.section(QLatin1Char('@'), 0, 0);
+        const QPoint at(action.section(QLatin1Char('@'), 1).toInt(), field->height() / 2);
+        if (what == QLatin1String("click")) QTest::mouseClick(field, Qt::LeftButton, {}, at);
+        if (what == QLatin1String("shift+click"))
+            QTest::mouseClick(field, Qt::LeftButton, Qt::ShiftModifier, at);
+        if (what == QLatin1String("press")) QTest::mousePress(field, Qt::LeftButton, {}, at);
+        if (what == QLatin1String("move")) QTest::mouseMove(field, at);
+        if (what == QLatin1String("release")) QTest::mouseRelease(field, Qt::LeftButton, {}, at);
+        if (what == QLatin1String("double")) QTest::mouseDClick(field, Qt::LeftButton, {}, at);
+        if (what == QLatin1String("middle")) QTest::mouseClick(field, Qt::MiddleButton, {}, at);
+    } else {
+        const int times = action.contains(QLatin1Char('*')) ? action.section(QLatin1Char('*'), 1).toInt() : 1;
+        const QKeyCombination combination =
+            QKeySequence::fromString(action.section(QLatin1Char('*'), 0, 0))[0];
+        for (int k = 0; k < times; ++k)
+            QTest::keyClick(field, combination.key(), combination.keyboardModifiers());
     }
-    const QKeyCombination combination = QKeySequence::fromString(key)[0];
-    QTest::keyClick(field, combination.key(), combination.keyboardModifiers());
 }
 
 // What a user sees of a field: its text, caret, selection and pixels.
 template <typename Field>
 QString State(Field* field) {
     return QStringLiteral("text \"%1\", caret %2, selection %3+%4")
-        .arg(field->text().size() > 80 ? QStringLiteral("%1 characters").arg(field->text().size())
-                                       : field->text())
+        .arg(
+            field->text().size() > 80
+                ? QStringLiteral("%1 characters, hash %2").arg(field->text().size()).arg(qHash(field->text()))
+                : field->text())
         .arg(field->cursorPosition())
         .arg(field->selectionStart())
         .arg(field->selectedText().size());
@@ -128,62 +157,129 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("cursor");
         QTest::addColumn<QStringList>("keys");
+        // A text longer than the field lays out at once is drawn from where
+        // its laid-out part starts, which can put it a fraction of a pixel
+        // off the toolkit's field: there the caret must stand within a
+        // pixel of the toolkit's, and the rest must be the same.
+        QTest::addColumn<bool>("samePixels");
         const QString dms = QStringLiteral("38°43'11.28\"N  9°08'21.48\"W");
         QTest::newRow("characters") << dms << 5
                                     << QStringList{"Left",        "Left",      "Right",      "Shift+Right",
                                                    "Shift+Right", "Right",     "Shift+Left", "Left",
-                                                   "Home",        "Shift+End", "Left",       "End"};
-        QTest::newRow("words") << dms << 0
-                               << QStringList{
-                                      "Ctrl+Right", "Ctrl+Right",      "Ctrl+Right",      "Ctrl+Shift+Right",
-                                      "Ctrl+Left",  "Ctrl+Shift+Left", "Ctrl+Left",       "End",
-                                      "Ctrl+Left",  "Ctrl+Left",       "Ctrl+Shift+Home", "Ctrl+End"};
+                                                   "Home",        "Shift+End", "Left",       "End"}
+                                    << true;
+        QTest::newRow("words") << dms << 0 << QStringList{"Ctrl+Right",      "Ctrl+Right",
+                                                          "Ctrl+Right",      "Ctrl+Shift+Right",
+                                                          "Ctrl+Left",       "Ctrl+Shift+Left",
+                                                          "Ctrl+Left",       "End",
+                                                          "Ctrl+Left",       "Ctrl+Left",
+                                                          "Ctrl+Shift+Home", "Ctrl+End"}
+                               << true;
         QTest::newRow("deleting") << dms << 12 << QStringList{"Backspace",   "Delete",     "Ctrl+Backspace",
                                                               "Ctrl+Delete", "Shift+Left", "Backspace",
-                                                              "Ctrl+Z",      "Ctrl+Z",     "Ctrl+Z"};
+                                                              "Ctrl+Z",      "Ctrl+Z",     "Ctrl+Z"}
+                                  << true;
         QTest::newRow("typing and undo") << QStringLiteral("38.719800") << 9
                                          << QStringList{"type:12", "Left",   "type:x", "Ctrl+A", "type:-9.5",
-                                                        "Ctrl+Z",  "Ctrl+Z", "Ctrl+Z", "type:7"};
+                                                        "Ctrl+Z",  "Ctrl+Z", "Ctrl+Z", "type:7"}
+                                         << true;
         QTest::newRow("accents and surrogates")
             << QStringLiteral("a\u0301e\u0301 \U0001F30D\U0001F30Dx") << 0
             << QStringList{"Right",     "Right", "Right",     "Right", "Shift+Right", "Delete",
-                           "Backspace", "Left",  "Backspace", "End",   "Backspace",   "Backspace"};
+                           "Backspace", "Left",  "Backspace", "End",   "Backspace",   "Backspace"}
+            << true;
         QTest::newRow("a scrolled text")
             << dms + dms << 0
             << QStringList{"End",        "Ctrl+Left",       "Ctrl+Left",  "Ctrl+Left",  "Home",
                            "Ctrl+Right", "Ctrl+Right",      "Ctrl+Right", "Ctrl+Right", "Ctrl+Right",
-                           "Ctrl+Right", "Ctrl+Shift+Left", "Delete"};
+                           "Ctrl+Right", "Ctrl+Shift+Left", "Delete"}
+            << true;
+        QTest::newRow("clipboard") << QStringLiteral("38.719800") << 2
+                                   << QStringList{"Ctrl+A",       "Ctrl+C",       "End",          "Ctrl+V",
+                                                  "Shift+Home",   "Ctrl+X",       "Ctrl+V",       "Ctrl+V",
+                                                  "Shift+Left*3", "Shift+Delete", "Shift+Insert", "Ctrl+Z",
+                                                  "Ctrl+Z",       "Ctrl+Z",       "Ctrl+Z"}
+                                   << true;
+        QTest::newRow("the mouse") << dms << 0 << QStringList{"click@40",       "shift+click@90", "click@20",
+                                                              "press@10",       "move@60",        "move@30",
+                                                              "release@30",     "double@45",      "click@5",
+                                                              "double@100",     "click@100",      "middle@15",
+                                                              "shift+click@200"}
+                                   << true;
+        QTest::newRow("dragging beyond the field")
+            << dms + dms << 0 << QStringList{"press@20", "move@118", "move@160", "move@300", "release@300"}
+            << true;
+        QTest::newRow("an input method") << QStringLiteral("38.719800") << 2
+                                         << QStringList{"preedit:a", "preedit:ab", "commit:áb", "Ctrl+A",
+                                                        "preedit:x", "commit:xy",  "Ctrl+Z",    "Ctrl+Z"}
+                                         << true;
+        QString long_;
+        while (long_.size() < 6000)
+            long_ += dms + QStringLiteral(" 9.1393, ") + QString::number(long_.size());
+        QTest::newRow("a text longer than what is laid out")
+            << long_ << 0 << QStringList{"End",           "Home",   "Ctrl+Right*40", "Right*1500",
+                                         "Left*2200",     "End",    "Left*1100",     "Shift+Left*1300",
+                                         "Ctrl+Left*200", "type:x", "Backspace*30",  "click@60",
+                                         "shift+click@3", "Ctrl+Z", "End",           "double@100",
+                                         "Ctrl+X",        "Home",   "Ctrl+V"}
+            << false;
         QTest::newRow("keys a field leaves alone")
-            << QStringLiteral("38") << 1
-            << QStringList{"Up", "Down", "Return", "Escape", "Ctrl+Return", "F2"};
+            << QStringLiteral("38") << 1 << QStringList{"Up", "Down", "Return", "Escape", "Ctrl+Return", "F2"}
+            << true;
     }
     void editsAsTheToolkitsField() {
         QFETCH(QString, text);
         QFETCH(int, cursor);
         QFETCH(QStringList, keys);
+        QFETCH(bool, samePixels);
         Pair pair(text);
         QVERIFY(QTest::qWaitForWindowActive(&pair.window));
         // The whole run on one field, then on the other: each keeps the
         // focus throughout, as a user's field does.
         auto run = [&](auto* field) {
-            std::vector<std::pair<QString, QImage>> seen;
+            struct Seen {
+                QString state;
+                QImage pixels;
+                QRect caret;
+            };
+            std::vector<Seen> seen;
+            QGuiApplication::clipboard()->setText(QStringLiteral("9.1393"));
+            QGuiApplication::clipboard()->setText(QStringLiteral("1°"), QClipboard::Selection);
             field->setFocus(Qt::MouseFocusReason);
             field->setCursorPosition(cursor);
+            // Painted once before the first action: a QLineEdit scrolls to
+            // its caret only when it paints.
+            field->grab();
             for (const QString& key : keys) {
-                Press(field, key);
-                seen.emplace_back(State(field), field->grab().toImage());
+                Act(field, key);
+                const QImage pixels = field->grab().toImage();
+                seen.push_back(
+                    {State(field), pixels, field->inputMethodQuery(Qt::ImCursorRectangle).toRect()});
             }
             return seen;
         };
         const auto ours = run(pair.ours);
         const auto theirs = run(pair.theirs);
         for (qsizetype k = 0; k < keys.size(); ++k) {
-            QVERIFY2(ours[k].first == theirs[k].first,
-                     qPrintable(QStringLiteral("after %1 (key %2): %3, against %4")
-                                    .arg(keys[k])
-                                    .arg(k + 1)
-                                    .arg(ours[k].first, theirs[k].first)));
-            QVERIFY2(ours[k].second == theirs[k].second, qPrintable("the pixels differ after " + keys[k]));
+            const QString step = QStringLiteral("after %1 (action %2)").arg(keys[k]).arg(k + 1);
+            QVERIFY2(
+                ours[k].state == theirs[k].state,
+                qPrintable(QStringLiteral("%1: %2, against %3").arg(step, ours[k].state, theirs[k].state)));
+            if (!samePixels) {
+                QVERIFY2(std::abs(ours[k].caret.x() - theirs[k].caret.x()) <= 1,
+                         qPrintable(QStringLiteral("%1: the caret at %2, against %3")
+                                        .arg(step)
+                                        .arg(ours[k].caret.x())
+                                        .arg(theirs[k].caret.x())));
+                continue;
+            }
+            if (ours[k].pixels != theirs[k].pixels) {
+                ours[k].pixels.save(QStringLiteral("edit_field_ours.png"));
+                theirs[k].pixels.save(QStringLiteral("edit_field_theirs.png"));
+            }
+            QVERIFY2(ours[k].pixels == theirs[k].pixels,
+                     qPrintable(QStringLiteral("%1, %2: the pixels differ, see edit_field_*.png")
+                                    .arg(step, ours[k].state)));
         }
     }
 };
