@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -33,6 +32,7 @@
 #include <optional>
 
 #include "UConv.hpp"
+#include "edit_field.hpp"
 #include "angulos/extended.hpp"
 #include "application.hpp"
 
@@ -144,7 +144,7 @@ struct Figures {
 };
 
 std::optional<Figures> MeasureOnce(TConverter& window, Watch& watch, StallMeter& stall) {
-    QLineEdit* field = window.Edit(angulos::Field::grausGD);
+    TEdit* field = window.Edit(angulos::Field::grausGD);
     QPushButton* button = window.Button(angulos::shell::ControlId::Button1);
     Figures figures;
 

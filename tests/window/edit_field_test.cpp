@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <memory>
 #include <utility>
@@ -102,6 +103,16 @@ void Prepare(Field* field, int cursor, int selectionStart, int selectionLength) 
     field->setFocus(Qt::MouseFocusReason);
     field->setCursorPosition(cursor);
     if (selectionStart >= 0) field->setSelection(selectionStart, selectionLength);
+}
+
+// The menu as the user reads it: each command's words, shortcut and whether
+// it can be chosen.
+QStringList Described(const QMenu& menu) {
+    QStringList described;
+    for (const QAction* action : menu.actions())
+        described << (action->isSeparator() ? QStringLiteral("--")
+                                            : action->text() + (action->isEnabled() ? "" : " (off)"));
+    return described;
 }
 
 }  // namespace
@@ -281,6 +292,187 @@ private slots:
                      qPrintable(QStringLiteral("%1, %2: the pixels differ, see edit_field_*.png")
                                     .arg(step, ours[k].state)));
         }
+    }
+
+    // The context menu: the same commands, enabled alike, doing the same.
+    void offersTheToolkitsMenu_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("before");
+        QTest::newRow("as the window starts") << QStringLiteral("38.719800") << QStringList{"Ctrl+A"};
+        QTest::newRow("nothing selected, something to undo")
+            << QStringLiteral("38.719800") << QStringList{"End", "type:1", "Left*2"};
+        QTest::newRow("part selected after an undo")
+            << QStringLiteral("38.719800") << QStringList{"type:5", "Ctrl+Z", "Home", "Shift+Right*3"};
+        QTest::newRow("empty") << QString() << QStringList{};
+    }
+    void offersTheToolkitsMenu() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, before);
+        Pair pair(text);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        QGuiApplication::clipboard()->setText(QStringLiteral("9.1393"));
+        auto prepare = [&](auto* field) {
+            field->setText(text);
+            field->setFocus(Qt::MouseFocusReason);
+            for (const QString& action : before) Act(field, action);
+        };
+        prepare(pair.ours);
+        const std::unique_ptr<QMenu> ours(pair.ours->createStandardContextMenu());
+        prepare(pair.theirs);
+        const std::unique_ptr<QMenu> theirs(pair.theirs->createStandardContextMenu());
+        QCOMPARE(Described(*ours), Described(*theirs));
+
+        for (qsizetype k = 0; k < ours->actions().size(); ++k) {
+            if (!ours->actions()[k]->isEnabled() || ours->actions()[k]->isSeparator()) continue;
+            prepare(pair.ours);
+            std::unique_ptr<QMenu>(pair.ours->createStandardContextMenu())->actions()[k]->trigger();
+            const QString ourState = State(pair.ours);
+            const QString ourClipboard = QGuiApplication::clipboard()->text();
+            prepare(pair.theirs);
+            std::unique_ptr<QMenu>(pair.theirs->createStandardContextMenu())->actions()[k]->trigger();
+            QCOMPARE(ourState, State(pair.theirs));
+            QCOMPARE(ourClipboard, QGuiApplication::clipboard()->text());
+        }
+    }
+
+    // A screen reader reads and changes both fields alike.
+    void readsOutAsTheToolkitsField() {
+        const QString text = QStringLiteral("38°43'11.28\"N  9.1393 abc");
+        Pair pair(text);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        auto read = [&](QWidget* field) {
+            field->setFocus(Qt::MouseFocusReason);
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(field);
+            QAccessibleTextInterface* reader = node->textInterface();
+            QAccessibleEditableTextInterface* editor = node->editableTextInterface();
+            QStringList seen;
+            if (!reader || !editor) return QStringList{"no text interfaces"};
+            const QAccessible::State state = node->state();
+            seen << QString::number(node->role())
+                 << QStringLiteral("editable %1 focusable %2 focused %3 selectable %4")
+                        .arg(state.editable)
+                        .arg(state.focusable)
+                        .arg(state.focused)
+                        .arg(state.selectableText);
+            seen << node->text(QAccessible::Value) << QString::number(reader->characterCount())
+                 << reader->text(3, 9);
+            reader->setCursorPosition(5);
+            seen << QString::number(reader->cursorPosition());
+            reader->setSelection(0, 2, 7);
+            int start = -1, end = -1;
+            reader->selection(0, &start, &end);
+            seen << QStringLiteral("%1 selection %2-%3").arg(reader->selectionCount()).arg(start).arg(end);
+            for (const int offset : {0, 4, 15, 22}) {
+                int from = -1, to = -1;
+                seen << reader->textAtOffset(offset, QAccessible::WordBoundary, &from, &to)
+                     << QStringLiteral("%1-%2").arg(from).arg(to);
+            }
+            for (const int x : {3, 30, 80, 200})
+                seen << QString::number(reader->offsetAtPoint(field->mapToGlobal(QPoint(x, 10))));
+            editor->replaceText(0, 2, QStringLiteral("12"));
+            editor->insertText(4, QStringLiteral("x"));
+            editor->deleteText(1, 3);
+            seen << node->text(QAccessible::Value);
+            node->setText(QAccessible::Value, QStringLiteral("abc"));
+            seen << node->text(QAccessible::Value);
+            return seen;
+        };
+        QCOMPARE(read(pair.ours), read(pair.theirs));
+
+        // Where a character is drawn, on the screen, and back: the toolkit's
+        // own answer leaves the scroll and the frame out, so ours is checked
+        // against itself.
+        pair.ours->setText(text);
+        pair.ours->setCursorPosition(0);
+        pair.ours->grab();
+        QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(pair.ours)->textInterface();
+        const QRect field(pair.ours->mapToGlobal(QPoint()), pair.ours->size());
+        for (const int offset : {0, 1, 4, 9}) {
+            const QRect rect = reader->characterRect(offset);
+            QVERIFY2(field.contains(rect), qPrintable(QString::number(offset)));
+            QCOMPARE(reader->offsetAtPoint(rect.center() - QPoint(rect.width() / 4, 0)), offset);
+        }
+        // Out of sight, at the end of the text, it has no rectangle.
+        QVERIFY(reader->characterRect(int(text.size()) - 1).isEmpty() ||
+                !field.contains(reader->characterRect(int(text.size()) - 1)));
+    }
+
+    // Text dragged from elsewhere lands where it is dropped.
+    void takesDroppedText() {
+        Pair pair(QStringLiteral("38.719800"));
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        auto drop = [&](auto* field) {
+            QMimeData data;
+            data.setText(QStringLiteral("-9"));
+            const QPointF at(30, field->height() / 2);
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(field, &enter);
+            QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(field, &move);
+            QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(field, &dropped);
+            return std::pair(enter.isAccepted() && dropped.isAccepted(), State(field));
+        };
+        const auto ours = drop(pair.ours);
+        QVERIFY(ours.first);
+        QCOMPARE(ours, drop(pair.theirs));
+    }
+
+    void undoesAndRedoesStepByStep() {
+        TEdit field(QStringLiteral("38.719800"));
+        field.setCursorPosition(9);
+        Act(&field, QStringLiteral("type:12"));
+        Act(&field, QStringLiteral("Left*4"));
+        Act(&field, QStringLiteral("Backspace*2"));
+        QCOMPARE(field.text(), QStringLiteral("38.710012"));
+        field.undo();
+        QCOMPARE(State(&field), QStringLiteral("text \"38.71980012\", caret 7, selection -1+0"));
+        field.undo();
+        QCOMPARE(State(&field), QStringLiteral("text \"38.719800\", caret 9, selection -1+0"));
+        QVERIFY(!field.isUndoAvailable());
+        field.redo();
+        QCOMPARE(State(&field), QStringLiteral("text \"38.71980012\", caret 11, selection -1+0"));
+        field.redo();
+        QCOMPARE(State(&field), QStringLiteral("text \"38.710012\", caret 5, selection -1+0"));
+        QVERIFY(!field.isRedoAvailable());
+        // A new edit after an undo drops what could be redone; setting the
+        // text from the program starts the history afresh.
+        field.undo();
+        Act(&field, QStringLiteral("type:x"));
+        QVERIFY(!field.isRedoAvailable());
+        field.setText(QStringLiteral("1"));
+        QVERIFY(!field.isUndoAvailable());
+    }
+
+    // A million characters pasted arrive whole, show their end at the
+    // caret, and go and come back as one step.
+    void takesAMillionCharactersWhole() {
+        const QString million = QString(999'990, QChar('7')) + QStringLiteral("0123456789");
+        Pair pair(QStringLiteral("38.719800"));
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        QGuiApplication::clipboard()->setText(million);
+        pair.ours->setFocus(Qt::MouseFocusReason);
+        Act(pair.ours, QStringLiteral("Ctrl+A"));
+        Act(pair.ours, QStringLiteral("Ctrl+V"));
+        QCOMPARE(pair.ours->text(), million);
+        QCOMPARE(pair.ours->cursorPosition(), million.size());
+        const QImage ours = pair.ours->grab().toImage();
+        pair.theirs->setText(million);
+        pair.theirs->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(ours, pair.theirs->grab().toImage());
+        QCOMPARE(pair.ours->inputMethodQuery(Qt::ImCursorRectangle).toRect(),
+                 pair.theirs->inputMethodQuery(Qt::ImCursorRectangle).toRect());
+
+        pair.ours->setFocus(Qt::MouseFocusReason);
+        Act(pair.ours, QStringLiteral("Home"));
+        QCOMPARE(pair.ours->positionAt(QPoint(pair.ours->width() - 4, 10)) < 40, true);
+        Act(pair.ours, QStringLiteral("Ctrl+Z"));
+        QCOMPARE(State(pair.ours), QStringLiteral("text \"38.719800\", caret 9, selection 0+9"));
+        Act(pair.ours, QStringLiteral("Ctrl+Shift+Z"));
+        QCOMPARE(pair.ours->text(), million);
+        // An input method reads the text around the caret, not all of it.
+        QVERIFY(pair.ours->inputMethodQuery(Qt::ImSurroundingText).toString().size() < 4096);
+        QCOMPARE(pair.ours->inputMethodQuery(Qt::ImAbsolutePosition).toInt(), million.size());
     }
 };
 
