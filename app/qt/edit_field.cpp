@@ -426,7 +426,15 @@ bool TEdit::event(QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool editing = std::any_of(kEditingKeys.begin(), kEditingKeys.end(),
                                          [&](QKeySequence::StandardKey k) { return key->matches(k); });
-        if (editing || IsAcceptableInput(key) || key->key() == Qt::Key_Backspace) {
+        // Plain and shifted keys type or move the caret; with Alt or Ctrl a
+        // key is left to the window, as a QLineEdit leaves it.
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool plain = modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier;
+        const bool typing = plain && (key->key() < Qt::Key_Escape || key->key() == Qt::Key_Delete ||
+                                      key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
+                                      key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Left ||
+                                      key->key() == Qt::Key_Right);
+        if (editing || typing) {
             event->accept();
             return true;
         }

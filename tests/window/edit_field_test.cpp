@@ -294,6 +294,31 @@ private slots:
         }
     }
 
+    // Which keys a field claims before the window's shortcuts see them.
+    void claimsTheKeysTheToolkitsFieldClaims() {
+        Pair pair(QStringLiteral("38.719800"));
+        const QStringList keys{"A",      "Shift+A", "Alt+S",  "Ctrl+C",    "Ctrl+Z",    "Ctrl+Shift+Z",
+                               "Left",   "Right",   "Home",   "Shift+End", "Ctrl+Left", "Backspace",
+                               "Delete", "Ctrl+K",  "Ctrl+U", "F2",        "Return",    "Escape",
+                               "Tab",    "Alt+F4",  "Up",     "Space",     "Ctrl+A",    "Shift+Insert"};
+        auto claimed = [&](QWidget* field) {
+            QStringList claims;
+            for (const QString& key : keys) {
+                const QKeyCombination combination = QKeySequence::fromString(key)[0];
+                QKeyEvent event(QEvent::ShortcutOverride, combination.key(), combination.keyboardModifiers(),
+                                combination.key() < Qt::Key_Escape ? key.right(1).toLower() : QString());
+                event.ignore();
+                QCoreApplication::sendEvent(field, &event);
+                if (event.isAccepted()) claims << key;
+            }
+            return claims;
+        };
+        const QStringList ours = claimed(pair.ours);
+        QCOMPARE(ours, claimed(pair.theirs));
+        QVERIFY(ours.contains("Ctrl+C") && ours.contains("A") && !ours.contains("Alt+S") &&
+                !ours.contains("F2"));
+    }
+
     // The context menu: the same commands, enabled alike, doing the same.
     void offersTheToolkitsMenu_data() {
         QTest::addColumn<QString>("text");
