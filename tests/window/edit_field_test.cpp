@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTest>
 #include <memory>
 #include <utility>
@@ -121,6 +123,24 @@ class EditFieldTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The caret does not blink while pixels are compared: a blink between
+    // one field's picture and the other's would make them differ.
+    void initTestCase() { QGuiApplication::styleHints()->setCursorFlashTime(0); }
+
+    void blinksItsCaretWithTheFocus() {
+        QGuiApplication::styleHints()->setCursorFlashTime(200);
+        const auto steady = qScopeGuard([] { QGuiApplication::styleHints()->setCursorFlashTime(0); });
+        Pair pair(QStringLiteral("38.719800"));
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        pair.theirs->setFocus(Qt::MouseFocusReason);
+        pair.ours->setFocus(Qt::MouseFocusReason);
+        const QImage shown = pair.ours->grab().toImage();
+        QTRY_VERIFY(pair.ours->grab().toImage() != shown);
+        QTRY_COMPARE(pair.ours->grab().toImage(), shown);
+        pair.theirs->setFocus(Qt::MouseFocusReason);
+        QVERIFY(pair.ours->grab().toImage() != shown);
+    }
+
     void drawsAsTheToolkitsField_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("cursor");
