@@ -114,7 +114,6 @@ void TEdit::setText(const QString& text) {
     cursor_ = anchor_ = static_cast<int>(text_.size());
     history_.clear();
     done_ = 0;
-    mayJoin_ = false;
     InvalidateLayout();
     if (QAccessible::isActive()) {
         QAccessibleTextUpdateEvent event(this, 0, old, text_);
@@ -133,10 +132,10 @@ int TEdit::selectionStart() const noexcept { return hasSelectedText() ? std::min
 int TEdit::selectionEnd() const noexcept { return hasSelectedText() ? std::max(anchor_, cursor_) : -1; }
 
 void TEdit::setSelection(int start, int length) {
+    // Selecting from the program is no caret move of the user's: it leaves
+    // the undo history as it is.
     const int size = static_cast<int>(text_.size());
-    const int from = std::clamp(start, 0, size);
-    MoveCursor(from, false);
-    MoveCursor(std::clamp(start + length, 0, size), true);
+    Select(std::clamp(start, 0, size), std::clamp(start + length, 0, size));
 }
 
 void TEdit::selectAll() {
@@ -144,16 +143,20 @@ void TEdit::selectAll() {
     MoveCursor(static_cast<int>(text_.size()), true);
 }
 
-void TEdit::deselect() { MoveCursor(cursor_, false); }
+void TEdit::deselect() { Select(cursor_, cursor_); }
 
 void TEdit::MoveCursor(int position, bool extendSelection) {
     position = std::clamp(position, 0, static_cast<int>(text_.size()));
+    if (position != cursor_) separator_ = true;
+    Select(extendSelection ? anchor_ : position, position);
+}
+
+void TEdit::Select(int anchor, int cursor) {
     const int oldStart = selectionStart();
     const int oldEnd = selectionEnd();
-    const bool moved = position != cursor_;
-    if (!extendSelection) anchor_ = position;
-    cursor_ = position;
-    if (moved || oldStart != selectionStart()) mayJoin_ = false;
+    const bool moved = cursor != cursor_;
+    anchor_ = anchor;
+    cursor_ = cursor;
     if (moved && QAccessible::isActive()) {
         QAccessibleTextCursorEvent event(this, cursor_);
         QAccessible::updateAccessibility(&event);
@@ -173,54 +176,108 @@ void TEdit::NotifySelectionChanged(int oldStart, int oldEnd) {
 }
 
 // -- Editing ------------------------------------------------------------
+//
+// The undo history is a QLineEdit's: a list of commands (text inserted, a
+// character removed by Backspace or by Delete, a selection removed, the
+// selection before it, and separators where the caret moved), undone back
+// to where the kind of command changes.  So Ctrl+Z takes back what it takes
+// back in any Qt program.  Where a QLineEdit keeps one command per
+// character, a command here holds a run of characters: a paste of a
+// million is one command sharing the pasted text.
 
-void TEdit::insert(const QString& text) {
-    if (hasSelectedText())
-        Edit(selectionStart(), selectionEnd(), text, EditKind::Other);
-    else
-        Edit(cursor_, cursor_, text, EditKind::Other);
-}
+void TEdit::insert(const QString& text) { InsertText(text); }
 
 void TEdit::replace(int start, int end, const QString& text) {
-    const int size = static_cast<int>(text_.size());
-    start = std::clamp(start, 0, size);
-    end = std::clamp(end, start, size);
-    mayJoin_ = false;
-    Edit(start, end, text, EditKind::Other);
+    setSelection(start, end - start);
+    InsertText(text);
 }
 
-void TEdit::DeleteSelection() {
-    if (hasSelectedText()) Edit(selectionStart(), selectionEnd(), {}, EditKind::Other);
+void TEdit::InsertText(const QString& text) {
+    RemoveSelectedText();
+    if (text.isEmpty()) return;
+    AddCommand({Command::Insert, cursor_, text, -1, -1});
+    ApplyText(cursor_, cursor_, text);
 }
 
-void TEdit::Edit(int start, int end, const QString& inserted, EditKind kind) {
-    if (start == end && inserted.isEmpty()) return;
-    const QString removed = text_.mid(start, end - start);
+void TEdit::RemoveSelectedText() {
+    if (!hasSelectedText()) return;
+    separator_ = true;
+    const int start = selectionStart();
+    const int end = selectionEnd();
+    AddCommand({Command::SetSelection, cursor_, {}, start, end});
+    // With the caret at the start of the selection, undo puts it back there.
+    AddCommand({cursor_ == start ? Command::DeleteSelection : Command::RemoveSelection, start,
+                text_.mid(start, end - start), -1, -1});
+    ApplyText(start, end, {});
+}
+
+void TEdit::DeleteSelected() {
+    RemoveSelectedText();
+    separator_ = true;
+}
+
+void TEdit::Del() {
+    if (hasSelectedText()) {
+        RemoveSelectedText();
+        return;
+    }
+    const int next = nav::NextCharacter(text_, cursor_);
+    if (next == cursor_) return;
+    AddCommand({Command::Delete, cursor_, text_.mid(cursor_, next - cursor_), -1, -1});
+    ApplyText(cursor_, next, {});
+}
+
+void TEdit::Backspace() {
+    if (hasSelectedText()) {
+        RemoveSelectedText();
+        return;
+    }
+    if (cursor_ == 0) return;
+    // Backspace takes one code point, so that an accent typed by mistake
+    // goes without its letter.  The caret steps back before each half of
+    // a surrogate pair is recorded, as a QLineEdit records them: a redo
+    // that stops there puts the caret where a QLineEdit's would be.
+    const int end = cursor_;
+    anchor_ = --cursor_;
+    if (cursor_ > 0 && text_[cursor_].isLowSurrogate() && text_[cursor_ - 1].isHighSurrogate()) {
+        AddCommand({Command::Remove, cursor_, text_.mid(cursor_, 1), -1, -1});
+        anchor_ = --cursor_;
+    }
+    AddCommand({Command::Remove, cursor_, text_.mid(cursor_, 1), -1, -1});
+    ApplyText(cursor_, end, {});
+}
+
+void TEdit::AddCommand(Step step) {
     history_.erase(history_.begin() + static_cast<std::ptrdiff_t>(done_), history_.end());
-    bool joined = false;
-    if (mayJoin_ && done_ > 0 && kind != EditKind::Other) {
-        Step& last = history_[done_ - 1];
-        if (last.kind == kind) {
-            if (kind == EditKind::Typing && removed.isEmpty() &&
-                start == last.position + last.inserted.size()) {
-                last.inserted += inserted;
-                joined = true;
-            } else if (kind == EditKind::Backspace && last.inserted.isEmpty() && end == last.position) {
-                last.removed.prepend(removed);
-                last.position = start;
-                joined = true;
-            } else if (kind == EditKind::Delete && last.inserted.isEmpty() && start == last.position) {
-                last.removed += removed;
-                joined = true;
-            }
+    if (separator_ && done_ > 0 && history_.back().type != Command::Separator) {
+        history_.push_back(
+            {Command::Separator, cursor_, {}, std::max(selectionStart(), 0), std::max(selectionEnd(), 0)});
+    }
+    separator_ = false;
+    // A command that continues the last one joins it: undo takes back a
+    // run of one kind at once anyway.
+    if (!history_.empty() && history_.back().type == step.type) {
+        Step& last = history_.back();
+        const int lastEnd = last.position + static_cast<int>(last.text.size());
+        if (step.type == Command::Insert && step.position == lastEnd) {
+            last.text += step.text;
+            done_ = history_.size();
+            return;
+        }
+        if (step.type == Command::Remove && step.position + step.text.size() == last.position) {
+            last.text.prepend(step.text);
+            last.position = step.position;
+            done_ = history_.size();
+            return;
+        }
+        if (step.type == Command::Delete && step.position == last.position) {
+            last.text += step.text;
+            done_ = history_.size();
+            return;
         }
     }
-    if (!joined) {
-        history_.push_back({start, removed, inserted, cursor_, anchor_, kind});
-        ++done_;
-    }
-    ApplyText(start, end, inserted);
-    mayJoin_ = kind != EditKind::Other;
+    history_.push_back(std::move(step));
+    done_ = history_.size();
 }
 
 void TEdit::ApplyText(int start, int end, const QString& inserted) {
@@ -255,19 +312,127 @@ void TEdit::ApplyText(int start, int end, const QString& inserted, int cursor, i
     ResetBlink();
 }
 
+namespace {
+
+// Where undo stops: between two commands of different kinds, except that
+// it goes on through a removed selection into what was typed over it.
+bool UndoStopsBetween(int command, int next) {
+    constexpr int kSeparator = 0;
+    constexpr int kRemoveSelection = 4;
+    return command != kSeparator && next != command && next < kRemoveSelection &&
+           (command < kRemoveSelection || next == kSeparator);
+}
+
+bool RedoStopsBetween(int command, int next) {
+    constexpr int kRemoveSelection = 4;
+    return next != command && command < kRemoveSelection && next != 0 &&
+           (next < kRemoveSelection || command == 0);
+}
+
+}  // namespace
+
 void TEdit::undo() {
     if (done_ == 0) return;
-    const Step& step = history_[--done_];
-    ApplyText(step.position, step.position + static_cast<int>(step.inserted.size()), step.removed,
-              step.cursorBefore, step.anchorBefore);
-    mayJoin_ = false;
+    const int oldStart = selectionStart();
+    const int oldEnd = selectionEnd();
+    QString text = text_;
+    int cursor = cursor_;
+    int selectionFrom = 0;
+    int selectionTo = 0;
+    int changedFrom = std::numeric_limits<int>::max();
+    while (done_ > 0) {
+        const Step& step = history_[--done_];
+        switch (step.type) {
+            case Command::Insert:
+                text.remove(step.position, step.text.size());
+                cursor = step.position;
+                break;
+            case Command::Separator:
+                break;
+            case Command::SetSelection:
+                selectionFrom = step.selectionStart;
+                selectionTo = step.selectionEnd;
+                cursor = step.position;
+                break;
+            case Command::Remove:
+            case Command::RemoveSelection:
+                text.insert(step.position, step.text);
+                cursor = step.position + static_cast<int>(step.text.size());
+                break;
+            case Command::Delete:
+            case Command::DeleteSelection:
+                text.insert(step.position, step.text);
+                cursor = step.position;
+                break;
+        }
+        if (step.type != Command::Separator && step.type != Command::SetSelection)
+            changedFrom = std::min(changedFrom, step.position);
+        if (done_ > 0 &&
+            UndoStopsBetween(static_cast<int>(step.type), static_cast<int>(history_[done_ - 1].type)))
+            break;
+    }
+    RestoreState(text, cursor, selectionFrom, selectionTo, changedFrom, oldStart, oldEnd);
 }
 
 void TEdit::redo() {
     if (done_ >= history_.size()) return;
-    const Step& step = history_[done_++];
-    ApplyText(step.position, step.position + static_cast<int>(step.removed.size()), step.inserted);
-    mayJoin_ = false;
+    const int oldStart = selectionStart();
+    const int oldEnd = selectionEnd();
+    QString text = text_;
+    int cursor = cursor_;
+    int selectionFrom = 0;
+    int selectionTo = 0;
+    int changedFrom = std::numeric_limits<int>::max();
+    while (done_ < history_.size()) {
+        const Step& step = history_[done_++];
+        switch (step.type) {
+            case Command::Insert:
+                text.insert(step.position, step.text);
+                cursor = step.position + static_cast<int>(step.text.size());
+                break;
+            case Command::Separator:
+            case Command::SetSelection:
+                selectionFrom = step.selectionStart;
+                selectionTo = step.selectionEnd;
+                cursor = step.position;
+                break;
+            default:
+                text.remove(step.position, step.text.size());
+                selectionFrom = selectionTo = 0;
+                cursor = step.position;
+                break;
+        }
+        if (step.type != Command::Separator && step.type != Command::SetSelection)
+            changedFrom = std::min(changedFrom, step.position);
+        if (done_ < history_.size() &&
+            RedoStopsBetween(static_cast<int>(step.type), static_cast<int>(history_[done_].type)))
+            break;
+    }
+    RestoreState(text, cursor, selectionFrom, selectionTo, changedFrom, oldStart, oldEnd);
+}
+
+void TEdit::RestoreState(const QString& text, int cursor, int selectionFrom, int selectionTo, int changedFrom,
+                         int oldStart, int oldEnd) {
+    const bool textChanged = changedFrom != std::numeric_limits<int>::max();
+    const QString old = textChanged && QAccessible::isActive() ? text_ : QString();
+    text_ = text;
+    cursor_ = std::clamp(cursor, 0, static_cast<int>(text_.size()));
+    anchor_ = cursor_;
+    // A selection comes back with the caret at the end it had.
+    if (selectionFrom < selectionTo && selectionTo <= text_.size()) {
+        if (cursor_ == selectionTo) anchor_ = selectionFrom;
+        if (cursor_ == selectionFrom) anchor_ = selectionTo;
+    }
+    if (textChanged) {
+        InvalidateLayout(changedFrom);
+        if (QAccessible::isActive()) {
+            QAccessibleTextUpdateEvent event(this, 0, old, text_);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    NotifySelectionChanged(oldStart, oldEnd);
+    update();
+    ResetBlink();
 }
 
 void TEdit::copy() const {
@@ -277,14 +442,15 @@ void TEdit::copy() const {
 void TEdit::cut() {
     if (!hasSelectedText()) return;
     copy();
-    DeleteSelection();
+    Del();
 }
 
 void TEdit::paste() {
     const QString pasted = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
     if (pasted.isEmpty() && !hasSelectedText()) return;
-    mayJoin_ = false;
-    insert(pasted);
+    separator_ = true;
+    InsertText(pasted);
+    separator_ = true;
 }
 
 void TEdit::SelectWordAt(int position) {
@@ -326,12 +492,6 @@ bool TEdit::HandleStandardKey(QKeyEvent* event) {
     auto wordBackward = [&](bool select) {
         MoveCursor(leftToRight ? nav::PreviousWord(text_, cursor_) : nav::NextWord(text_, cursor_), select);
     };
-    auto deleteForward = [&] {
-        if (hasSelectedText())
-            DeleteSelection();
-        else
-            Edit(cursor_, nav::NextCharacter(text_, cursor_), {}, EditKind::Delete);
-    };
 
     if (event->matches(QKeySequence::Undo)) {
         undo();
@@ -347,10 +507,12 @@ bool TEdit::HandleStandardKey(QKeyEvent* event) {
         cut();
     } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
         setSelection(cursor_, size - cursor_);
-        cut();
+        copy();
+        Del();
     } else if (event->matches(QKeySequence::DeleteCompleteLine)) {
-        selectAll();
-        cut();
+        setSelection(0, size);
+        copy();
+        Del();
     } else if (event->matches(QKeySequence::MoveToStartOfLine) ||
                event->matches(QKeySequence::MoveToStartOfBlock)) {
         MoveCursor(0, false);
@@ -372,13 +534,16 @@ bool TEdit::HandleStandardKey(QKeyEvent* event) {
     } else if (event->matches(QKeySequence::SelectPreviousWord)) {
         wordBackward(true);
     } else if (event->matches(QKeySequence::Delete)) {
-        deleteForward();
+        Del();
     } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
-        if (!hasSelectedText()) MoveCursor(nav::NextWord(text_, cursor_), true);
-        DeleteSelection();
+        // The caret takes the word into the selection, whatever was
+        // selected before, and Delete does the rest: with nothing left
+        // selected it takes the next character, as in a QLineEdit.
+        MoveCursor(nav::NextWord(text_, cursor_), true);
+        Del();
     } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
-        if (!hasSelectedText()) MoveCursor(nav::PreviousWord(text_, cursor_), true);
-        DeleteSelection();
+        MoveCursor(nav::PreviousWord(text_, cursor_), true);
+        if (hasSelectedText()) Del();
     } else if (event->matches(QKeySequence::MoveToNextChar)) {
         forward(false);
     } else if (event->matches(QKeySequence::MoveToPreviousChar)) {
@@ -388,15 +553,7 @@ bool TEdit::HandleStandardKey(QKeyEvent* event) {
     } else if (event->matches(QKeySequence::MoveToPreviousWord)) {
         wordBackward(false);
     } else if (event->key() == Qt::Key_Backspace && !event->modifiers().testFlag(Qt::ControlModifier)) {
-        if (hasSelectedText()) {
-            DeleteSelection();
-        } else if (cursor_ > 0) {
-            // Backspace takes one code point, so that an accent typed by
-            // mistake goes without its letter.
-            int from = cursor_ - 1;
-            if (from > 0 && text_[from].isLowSurrogate() && text_[from - 1].isHighSurrogate()) --from;
-            Edit(from, cursor_, {}, EditKind::Backspace);
-        }
+        Backspace();
     } else {
         return false;
     }
@@ -409,11 +566,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (IsAcceptableInput(event)) {
-        const QString typed = event->text();
-        if (hasSelectedText())
-            Edit(selectionStart(), selectionEnd(), typed, EditKind::Typing);
-        else
-            Edit(cursor_, cursor_, typed, EditKind::Typing);
+        InsertText(event->text());
         event->accept();
         return;
     }
@@ -469,8 +622,7 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
         clipboard->setText(selectedText(), QClipboard::Selection);
     } else if (event->button() == Qt::MiddleButton) {
         deselect();
-        mayJoin_ = false;
-        insert(clipboard->text(QClipboard::Selection));
+        InsertText(clipboard->text(QClipboard::Selection));
     }
 }
 
@@ -503,7 +655,7 @@ QMenu* TEdit::createStandardContextMenu() {
     add("&Copy", QKeySequence::Copy, "edit-copy", selected, [this] { copy(); });
     add("&Paste", QKeySequence::Paste, "edit-paste", !QGuiApplication::clipboard()->text().isEmpty(),
         [this] { paste(); });
-    add("Delete", QKeySequence::UnknownKey, "edit-delete", selected, [this] { DeleteSelection(); });
+    add("Delete", QKeySequence::UnknownKey, "edit-delete", selected, [this] { DeleteSelected(); });
     menu->addSeparator();
     const bool allSelected = selectionStart() == 0 && selectionEnd() == text_.size();
     add("Select All", QKeySequence::SelectAll, "edit-select-all", !text_.isEmpty() && !allSelected,
@@ -544,8 +696,7 @@ void TEdit::dropEvent(QDropEvent* event) {
     if (dropped.isNull()) return;
     MoveCursor(positionAt(event->position().toPoint()), false);
     event->acceptProposedAction();
-    mayJoin_ = false;
-    insert(dropped);
+    InsertText(dropped);
     if (!hasFocus()) StopBlink();
 }
 
@@ -650,17 +801,25 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
     // Any input, a composition begun included, replaces the selection.
     const bool input = !event->commitString().isEmpty() || event->preeditString() != preedit_ ||
                        event->replacementLength() > 0;
-    // The text committed then joins the removal in one step of the undo
-    // history, as typed text joins the selection it replaced.
-    if (input && hasSelectedText()) {
-        mayJoin_ = false;
-        Edit(selectionStart(), selectionEnd(), {}, EditKind::Typing);
+    if (input) RemoveSelectedText();
+    // The committed text may replace some of the text around the caret.
+    const int size = static_cast<int>(text_.size());
+    int after = cursor_;
+    if (event->replacementStart() <= 0)
+        after += static_cast<int>(event->commitString().size()) -
+                 std::min(-event->replacementStart(), event->replacementLength());
+    const int start = std::clamp(cursor_ + event->replacementStart(), 0, size);
+    Select(start, start);
+    if (event->replacementLength() > 0) {
+        Select(start, std::min(start + event->replacementLength(), size));
+        RemoveSelectedText();
     }
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        const int size = static_cast<int>(text_.size());
-        const int start = std::clamp(cursor_ + event->replacementStart(), 0, size);
-        const int end = std::clamp(start + event->replacementLength(), start, size);
-        Edit(start, end, event->commitString(), EditKind::Typing);
+    if (!event->commitString().isEmpty()) {
+        AddCommand({Command::Insert, cursor_, event->commitString(), -1, -1});
+        ApplyText(cursor_, cursor_, event->commitString());
+    } else {
+        Select(std::clamp(after, 0, static_cast<int>(text_.size())),
+               std::clamp(after, 0, static_cast<int>(text_.size())));
     }
     preedit_ = event->preeditString();
     preeditCursor_ = static_cast<int>(preedit_.size());

@@ -96,27 +96,35 @@ private:
     // Makes screen readers see every field as an editable text; once.
     static void InstallAccessibility();
 
-    // What kind of edit a step of the undo history was: steps of the same
-    // kind in a row (typing a word, deleting with Backspace) undo together.
-    enum class EditKind { Typing, Backspace, Delete, Other };
+    // The kinds of command in the undo history, in the order undo and redo
+    // compare them.
+    enum class Command { Separator, Insert, Remove, Delete, RemoveSelection, DeleteSelection, SetSelection };
     struct Step {
+        Command type;
+        // Where the text went or came from, or where the caret stood.
         int position;
-        QString removed;
-        QString inserted;
-        int cursorBefore;
-        int anchorBefore;
-        EditKind kind;
+        QString text;
+        // The selection that a separator or a removed selection restores.
+        int selectionStart;
+        int selectionEnd;
     };
 
-    // The one way the text changes: records the step, moves the caret after
-    // the new text and tells the screen reader.
-    void Edit(int start, int end, const QString& inserted, EditKind kind);
+    // Editing, as a QLineEdit edits: each adds its commands to the history.
+    void InsertText(const QString& text);
+    void RemoveSelectedText();
+    void DeleteSelected();
+    void Del();
+    void Backspace();
+    void AddCommand(Step step);
+    void RestoreState(const QString& text, int cursor, int selectionFrom, int selectionTo, int changedFrom,
+                      int oldStart, int oldEnd);
+    void MoveCursor(int position, bool extendSelection);
+    // Sets the selection without counting as a caret move of the user's.
+    void Select(int anchor, int cursor);
     void ApplyText(int start, int end, const QString& inserted);
     void ApplyText(int start, int end, const QString& inserted, int cursor, int anchor);
     int SurroundingStart() const;
     int SurroundingEnd() const;
-    void MoveCursor(int position, bool extendSelection);
-    void DeleteSelection();
     void SelectWordAt(int position);
     bool HandleStandardKey(QKeyEvent* event);
     bool IsAcceptableInput(const QKeyEvent* event) const;
@@ -141,9 +149,9 @@ private:
     int anchor_ = 0;
     std::vector<Step> history_;
     std::size_t done_ = 0;
-    // Whether the next step may join the last one: a caret moved by other
-    // means than the edit itself starts a new step.
-    bool mayJoin_ = false;
+    // Whether the caret moved since the last command: the next command
+    // then starts after a separator, where undo stops.
+    bool separator_ = false;
 
     // The input method's text being composed at the caret, not yet part of
     // the text, and its own caret within it.

@@ -15,6 +15,7 @@
 #include <QStyleHints>
 #include <QTest>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -59,7 +60,19 @@ template <typename Field>
 void Act(Field* field, const QString& action) {
     const QString argument = action.section(QLatin1Char(':'), 1);
     if (action.startsWith(QLatin1String("type:"))) {
-        QTest::keyClicks(field, argument);
+        // Qt Test types only ASCII; other characters come as a keyboard
+        // layout sends them, a key with its text.
+        for (const uint c : argument.toUcs4()) {
+            if (c < 0x80) {
+                QTest::keyClick(field, char(c));
+                continue;
+            }
+            const QString text = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(field, &release);
+        }
     } else if (action.startsWith(QLatin1String("preedit:")) || action.startsWith(QLatin1String("commit:"))) {
         const bool composing = action.startsWith(QLatin1String("preedit:"));
         QList<QInputMethodEvent::Attribute> attributes;
@@ -116,6 +129,9 @@ QStringList Described(const QMenu& menu) {
                                             : action->text() + (action->isEnabled() ? "" : " (off)"));
     return described;
 }
+
+// Long enough for a click after a double-click to count as a single click.
+constexpr int kTripleClickWait = 40;
 
 }  // namespace
 
@@ -314,6 +330,82 @@ private slots:
         }
     }
 
+    // Long seeded runs of random keys, clicks and typing, from a repertoire
+    // of digits, signs, spaces, punctuation, accents and surrogate pairs:
+    // both fields must agree after every step.  EDIT_FIELD_SEEDS=N runs
+    // seeds 1 to N instead of 1 to 4.  Redo is left out: a QLineEdit's redo
+    // can leave a selection that starts at -1.  Over 200 seeds one other
+    // difference showed, and it is the QLineEdit's: right after an edit its
+    // hit-testing still used the old text's layout, giving positions past
+    // the end of the new text, while it drew the new one.
+    void agreesWithTheToolkitsFieldOnRandomEdits_data() {
+        QTest::addColumn<unsigned>("seed");
+        const unsigned seeds = qEnvironmentVariableIntValue("EDIT_FIELD_SEEDS");
+        for (unsigned seed = 1; seed <= std::max(seeds, 4u); ++seed)
+            QTest::newRow(qPrintable(QString::number(seed))) << seed;
+    }
+    void agreesWithTheToolkitsFieldOnRandomEdits() {
+        QFETCH(unsigned, seed);
+        const QStringList actions{"Left",         "Right",       "Shift+Left",      "Shift+Right",
+                                  "Home",         "End",         "Shift+Home",      "Shift+End",
+                                  "Ctrl+Left",    "Ctrl+Right",  "Ctrl+Shift+Left", "Ctrl+Shift+Right",
+                                  "Backspace",    "Delete",      "Ctrl+Backspace",  "Ctrl+Delete",
+                                  "Ctrl+A",       "Ctrl+Z",      "Ctrl+C",          "Ctrl+X",
+                                  "Ctrl+V",       "Ctrl+K",      "Ctrl+U",          "Shift+Delete",
+                                  "Shift+Insert", "Ctrl+Insert", "Ctrl+Z"};
+        const QStringList typed{"7", "38",  ".",       "-",      " ",          "  ", "\u00b0", "'",  "\"",
+                                "N", "abc", "e\u0301", "\u0301", "\U0001F30D", ",",  "(",      "x y"};
+        std::mt19937 random(seed);
+        auto pick = [&](const QStringList& from) { return from[int(random() % from.size())]; };
+        QStringList script;
+        for (int k = 0; k < 300; ++k) {
+            const unsigned kind = random() % 10;
+            if (kind < 5)
+                script << pick(actions);
+            else if (kind < 8)
+                script << "type:" + pick(typed);
+            else if (kind < 9)
+                script << QStringLiteral("%1@%2")
+                              .arg(pick({"click", "shift+click", "middle"}))
+                              .arg(random() % 120);
+            else
+                script << QStringLiteral("double@%1").arg(random() % 120);
+        }
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(kTripleClickWait / 2);
+        const auto usual =
+            qScopeGuard([] { QGuiApplication::styleHints()->setMouseDoubleClickInterval(-1); });
+        Pair pair(QStringLiteral("38\u00b043'11.28\"N"));
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        auto run = [&](auto* field) {
+            QStringList seen;
+            QGuiApplication::clipboard()->setText(QStringLiteral("9.1393\t1"));
+            QGuiApplication::clipboard()->setText(QStringLiteral("N "), QClipboard::Selection);
+            field->setFocus(Qt::MouseFocusReason);
+            field->grab();
+            for (const QString& action : script) {
+                Act(field, action);
+                // A click right after a double-click selects everything;
+                // whether the next one comes soon enough would depend on
+                // the machine's speed, so the time for it always runs out.
+                if (action.startsWith(QLatin1String("double@"))) QTest::qWait(kTripleClickWait);
+                // Paint after every step, as the screen would: a QLineEdit
+                // scrolls to its caret only when it paints.
+                const QImage pixels = field->grab().toImage();
+                seen << State(field) + QStringLiteral(" pixels %1")
+                                           .arg(qHashBits(pixels.constBits(), pixels.sizeInBytes()));
+            }
+            return seen;
+        };
+        const QStringList ours = run(pair.ours);
+        const QStringList theirs = run(pair.theirs);
+        for (qsizetype k = 0; k < script.size(); ++k)
+            QVERIFY2(ours[k] == theirs[k],
+                     qPrintable(QStringLiteral("from %1, after %2 (step %3): %4, against %5")
+                                    .arg(k > 0 ? theirs[k - 1] : QStringLiteral("the start"), script[k])
+                                    .arg(k + 1)
+                                    .arg(ours[k], theirs[k])));
+    }
+
     // Which keys a field claims before the window's shortcuts see them.
     void claimsTheKeysTheToolkitsFieldClaims() {
         Pair pair(QStringLiteral("38.719800"));
@@ -463,30 +555,33 @@ private slots:
         QCOMPARE(ours, drop(pair.theirs));
     }
 
-    void undoesAndRedoesStepByStep() {
-        TEdit field(QStringLiteral("38.719800"));
-        field.setCursorPosition(9);
-        Act(&field, QStringLiteral("type:12"));
-        Act(&field, QStringLiteral("Left*4"));
-        Act(&field, QStringLiteral("Backspace*2"));
-        QCOMPARE(field.text(), QStringLiteral("38.710012"));
-        field.undo();
-        QCOMPARE(State(&field), QStringLiteral("text \"38.71980012\", caret 7, selection -1+0"));
-        field.undo();
-        QCOMPARE(State(&field), QStringLiteral("text \"38.719800\", caret 9, selection -1+0"));
-        QVERIFY(!field.isUndoAvailable());
-        field.redo();
-        QCOMPARE(State(&field), QStringLiteral("text \"38.71980012\", caret 11, selection -1+0"));
-        field.redo();
-        QCOMPARE(State(&field), QStringLiteral("text \"38.710012\", caret 5, selection -1+0"));
-        QVERIFY(!field.isRedoAvailable());
-        // A new edit after an undo drops what could be redone; setting the
-        // text from the program starts the history afresh.
-        field.undo();
-        Act(&field, QStringLiteral("type:x"));
-        QVERIFY(!field.isRedoAvailable());
-        field.setText(QStringLiteral("1"));
-        QVERIFY(!field.isUndoAvailable());
+    // Undo and redo step as a QLineEdit steps, and a new edit after an undo
+    // drops what could be redone; setting the text from the program starts
+    // the history afresh.
+    void undoesAndRedoesAsTheToolkitsField() {
+        Pair pair(QStringLiteral("38.719800"));
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        const QStringList script{"End",    "type:12",      "Left*4",       "Backspace*2", "Ctrl+Z",
+                                 "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Shift+Z", "Ctrl+Z",      "Ctrl+A",
+                                 "type:9", "Ctrl+Z",       "Ctrl+Shift+Z", "Ctrl+Z",      "Ctrl+Z",
+                                 "type:x", "Ctrl+Shift+Z"};
+        auto run = [&](auto* field) {
+            QStringList seen;
+            field->setFocus(Qt::MouseFocusReason);
+            for (const QString& action : script) {
+                Act(field, action);
+                seen << QStringLiteral("%1: %2, undo %3, redo %4")
+                            .arg(action, State(field))
+                            .arg(field->isUndoAvailable())
+                            .arg(field->isRedoAvailable());
+            }
+            field->setText(QStringLiteral("1"));
+            seen << QStringLiteral("set: undo %1, redo %2")
+                        .arg(field->isUndoAvailable())
+                        .arg(field->isRedoAvailable());
+            return seen;
+        };
+        QCOMPARE(run(pair.ours), run(pair.theirs));
     }
 
     // A million characters pasted arrive whole, show their end at the
