@@ -315,7 +315,8 @@ void TEdit::ApplyText(int start, int end, const QString& inserted, int cursor, i
 namespace {
 
 // Where undo stops: between two commands of different kinds, except that
-// it goes on through a removed selection into what was typed over it.
+// it goes on past a separator it starts from, and through a removed
+// selection into what was typed over it.
 bool UndoStopsBetween(int command, int next) {
     constexpr int kSeparator = 0;
     constexpr int kRemoveSelection = 4;

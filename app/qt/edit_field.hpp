@@ -104,7 +104,8 @@ private:
         // Where the text went or came from, or where the caret stood.
         int position;
         QString text;
-        // The selection that a separator or a removed selection restores.
+        // The selection before a removed selection, which undo restores;
+        // redo restores the one a separator recorded.
         int selectionStart;
         int selectionEnd;
     };
@@ -130,8 +131,8 @@ private:
     bool IsAcceptableInput(const QKeyEvent* event) const;
     void NotifySelectionChanged(int oldStart, int oldEnd);
 
-    // The stretch of text laid out, and the horizontal scroll.
-    // Marks the layout stale; the text from `changedFrom` on has changed.
+    // The stretch of text laid out, and the horizontal scroll.  Marks the
+    // layout stale; the text from `changedFrom` on has changed.
     void InvalidateLayout(int changedFrom = 0);
     Qt::LayoutDirection TextDirection() const;
     void EnsureView() const;
