@@ -281,11 +281,6 @@ void TEdit::AddCommand(Step step) {
 }
 
 void TEdit::ApplyText(int start, int end, const QString& inserted) {
-    const int after = start + static_cast<int>(inserted.size());
-    ApplyText(start, end, inserted, after, after);
-}
-
-void TEdit::ApplyText(int start, int end, const QString& inserted, int cursor, int anchor) {
     const int oldStart = selectionStart();
     const int oldEnd = selectionEnd();
     const QString removed = QAccessible::isActive() ? text_.mid(start, end - start) : QString();
@@ -293,8 +288,7 @@ void TEdit::ApplyText(int start, int end, const QString& inserted, int cursor, i
         text_ = inserted;  // shares the pasted text instead of copying it
     else
         text_.replace(start, end - start, inserted);
-    cursor_ = cursor;
-    anchor_ = anchor;
+    cursor_ = anchor_ = start + static_cast<int>(inserted.size());
     InvalidateLayout(start);
     if (QAccessible::isActive()) {
         if (!removed.isEmpty()) {
@@ -312,25 +306,20 @@ void TEdit::ApplyText(int start, int end, const QString& inserted, int cursor, i
     ResetBlink();
 }
 
-namespace {
-
 // Where undo stops: between two commands of different kinds, except that
 // it goes on past a separator it starts from, and through a removed
 // selection into what was typed over it.
-bool UndoStopsBetween(int command, int next) {
-    constexpr int kSeparator = 0;
-    constexpr int kRemoveSelection = 4;
-    return command != kSeparator && next != command && next < kRemoveSelection &&
-           (command < kRemoveSelection || next == kSeparator);
+bool TEdit::UndoStopsBetween(Command command, Command next) {
+    using enum Command;
+    return command != Separator && next != command && next < RemoveSelection &&
+           (command < RemoveSelection || next == Separator);
 }
 
-bool RedoStopsBetween(int command, int next) {
-    constexpr int kRemoveSelection = 4;
-    return next != command && command < kRemoveSelection && next != 0 &&
-           (next < kRemoveSelection || command == 0);
+bool TEdit::RedoStopsBetween(Command command, Command next) {
+    using enum Command;
+    return next != command && command < RemoveSelection && next != Separator &&
+           (next < RemoveSelection || command == Separator);
 }
-
-}  // namespace
 
 void TEdit::undo() {
     if (done_ == 0) return;
@@ -368,9 +357,7 @@ void TEdit::undo() {
         }
         if (step.type != Command::Separator && step.type != Command::SetSelection)
             changedFrom = std::min(changedFrom, step.position);
-        if (done_ > 0 &&
-            UndoStopsBetween(static_cast<int>(step.type), static_cast<int>(history_[done_ - 1].type)))
-            break;
+        if (done_ > 0 && UndoStopsBetween(step.type, history_[done_ - 1].type)) break;
     }
     RestoreState(text, cursor, selectionFrom, selectionTo, changedFrom, oldStart, oldEnd);
 }
@@ -405,9 +392,7 @@ void TEdit::redo() {
         }
         if (step.type != Command::Separator && step.type != Command::SetSelection)
             changedFrom = std::min(changedFrom, step.position);
-        if (done_ < history_.size() &&
-            RedoStopsBetween(static_cast<int>(step.type), static_cast<int>(history_[done_].type)))
-            break;
+        if (done_ < history_.size() && RedoStopsBetween(step.type, history_[done_].type)) break;
     }
     RestoreState(text, cursor, selectionFrom, selectionTo, changedFrom, oldStart, oldEnd);
 }
@@ -772,11 +757,6 @@ void TEdit::changeEvent(QEvent* event) {
             break;
     }
     QWidget::changeEvent(event);
-}
-
-void TEdit::resizeEvent(QResizeEvent* event) {
-    update();
-    QWidget::resizeEvent(event);
 }
 
 // -- Input methods --------------------------------------------------------

@@ -83,7 +83,6 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -99,6 +98,9 @@ private:
     // The kinds of command in the undo history, in the order undo and redo
     // compare them.
     enum class Command { Separator, Insert, Remove, Delete, RemoveSelection, DeleteSelection, SetSelection };
+    // Where undo and redo stop, between a command and the next one to take.
+    static bool UndoStopsBetween(Command command, Command next);
+    static bool RedoStopsBetween(Command command, Command next);
     struct Step {
         Command type;
         // Where the text went or came from, or where the caret stood.
@@ -123,7 +125,6 @@ private:
     // Sets the selection without counting as a caret move of the user's.
     void Select(int anchor, int cursor);
     void ApplyText(int start, int end, const QString& inserted);
-    void ApplyText(int start, int end, const QString& inserted, int cursor, int anchor);
     int SurroundingStart() const;
     int SurroundingEnd() const;
     void SelectWordAt(int position);
