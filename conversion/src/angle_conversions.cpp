@@ -6,10 +6,12 @@
 #include "angulos/angle_conversions.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "angulos/number_format.hpp"
 #include "angulos/read_number.hpp"
 #include "angulos/write_number.hpp"
+#include "checked.hpp"
 
 namespace angulos {
 namespace {
@@ -21,9 +23,9 @@ constexpr Extended kSecondsPerDegree = 3600.0;
 // The first field each conversion reads, and the degrees when they are read
 // for a carry, take commas for points.  Without a comma the replacement
 // would only copy the text, so it is skipped.
-Extended ReadWithCommasReplaced(const std::u16string& text) {
-    if (text.find(u',') == std::u16string::npos) return ReadNumber(text);
-    return ReadNumber(ReplaceCommas(text));
+Checked<Extended> ReadWithCommasReplaced(const std::u16string& text) {
+    if (text.find(u',') == std::u16string::npos) return checked::ReadNumber(text);
+    return checked::ReadNumber(ReplaceCommas(text));
 }
 
 // The degrees field of a minutes-and-seconds row followed by the six
@@ -32,7 +34,7 @@ Extended ReadWithCommasReplaced(const std::u16string& text) {
 // minutes or more, negative minutes, seconds that round up) copying would
 // lose a whole degree or garble the tail, so the degrees are read and the
 // fraction carried into them: 38 degrees 60 minutes is "39.000000".
-std::u16string DegreesWithFraction(const std::u16string& degrees_text, Extended fraction) {
+Checked<std::u16string> DegreesWithFraction(const std::u16string& degrees_text, Extended fraction) {
     // Below one at six decimals, the fraction's grouped text is "0", the
     // point and six decimals (a fraction of one or more starts with a digit
     // from 1 to 9), and SixDecimalTail is all of it but the "0".
@@ -40,97 +42,152 @@ std::u16string DegreesWithFraction(const std::u16string& degrees_text, Extended 
         return degrees_text + SixDecimalTail(fraction);
     }
 
-    const double degrees = ToDouble(ReadWithCommasReplaced(degrees_text));
-    const Extended magnitude = Abs(Extended(degrees)) + fraction;
-    const Extended total = std::signbit(degrees) ? -magnitude : magnitude;
+    Checked<Extended> read = ReadWithCommasReplaced(degrees_text);
+    if (!read.ok()) return read.TakeFailure();
+    Checked<double> degrees = checked::ToDouble(*read);
+    if (!degrees.ok()) return degrees.TakeFailure();
+    const Extended magnitude = Abs(Extended(*degrees)) + fraction;
+    const Extended total = std::signbit(*degrees) ? -magnitude : magnitude;
 
     // Six decimals from the eighteen-digit form, without grouping and never
     // in the exponent form: a carried degree must read back as a number.
     return PlainFixedText(total, 18, 6);
 }
 
+// Each conversion returns its failure, having written the fields that come
+// before the failing step; the steps are the public conversions' below.
+
+std::optional<Failure> TryConvertDecimalDegrees(FieldSet& fields) {
+    // Step 1: the degrees, commas read as points.
+    Checked<Extended> read = ReadWithCommasReplaced(fields.grausGD);
+    if (!read.ok()) return read.TakeFailure();
+    Checked<double> d = checked::ToDouble(*read);
+    if (!d.ok()) return d.TakeFailure();
+    // Step 2: whole degrees as the full 64-bit truncation, so that
+    // 3000000000 stays 3000000000 instead of wrapping at 32 bits.
+    Checked<std::int64_t> whole_degrees = checked::TruncToInt64(*d);
+    if (!whole_degrees.ok()) return whole_degrees.TakeFailure();
+    // Steps 3 and 4: the fraction is exact; the minutes round once.
+    const double f = static_cast<double>(FractionPart(*d));
+    Checked<double> m = checked::ToDouble(f * kSixty);
+    if (!m.ok()) return m.TakeFailure();
+    // Step 5: whole minutes, |m| < 60.
+    Checked<std::int64_t> whole_minutes = checked::TruncToInt64(*m);
+    if (!whole_minutes.ok()) return whole_minutes.TakeFailure();
+    // Step 6: seconds from the fraction of the stored minutes.
+    Checked<double> s = checked::ToDouble(FractionPart(*m) * kSixty);
+    if (!s.ok()) return s.TakeFailure();
+    // Step 7 and 8: the texts; the seconds keep three cut decimals.
+    const std::u16string degrees_text = IntegerText(*whole_degrees);
+    const std::u16string minutes_text = IntegerText(*whole_minutes);
+    Checked<std::u16string> seconds_text = checked::WholeDotDigits(*s);
+    if (!seconds_text.ok()) return seconds_text.TakeFailure();
+    // Step 9: thousandths of a minute, divided first, then multiplied.
+    const Extended s_in_minutes = *s / kSixty;
+    Checked<double> t = checked::ToDouble(s_in_minutes * kThousand);
+    if (!t.ok()) return t.TakeFailure();
+    // Steps 10 and 11, in this order.
+    fields.graus = degrees_text;
+    fields.minutos = minutes_text;
+    fields.segundos = *seconds_text;
+    fields.graus2 = degrees_text;
+    fields.minutos2 = minutes_text;
+    Checked<std::u16string> thousandths_text = checked::WholeDotDigits(*t);
+    if (!thousandths_text.ok()) return thousandths_text.TakeFailure();
+    fields.gm_decimais = *thousandths_text;
+    return std::nullopt;
+}
+
+std::optional<Failure> TryConvertDegreesMinutesSeconds(FieldSet& fields) {
+    // Step 1: the seconds are divided while still extended, then stored.
+    Checked<Extended> seconds = ReadWithCommasReplaced(fields.segundos);
+    if (!seconds.ok()) return seconds.TakeFailure();
+    Checked<double> a = checked::ToDouble(*seconds / kSecondsPerDegree);
+    if (!a.ok()) return a.TakeFailure();
+    // Step 2: the minutes are read as typed: a comma there is no number.
+    Checked<Extended> minutes = checked::ReadNumber(fields.minutos);
+    if (!minutes.ok()) return minutes.TakeFailure();
+    Checked<double> b = checked::ToDouble(*minutes / kSixty);
+    if (!b.ok()) return b.TakeFailure();
+    // Steps 3 and 4: the degree fraction stays extended.
+    const Extended fraction = static_cast<Extended>(*b) + *a;
+    Checked<std::u16string> degrees_text = DegreesWithFraction(fields.graus, fraction);
+    if (!degrees_text.ok()) return degrees_text.TakeFailure();
+    fields.grausGD = *degrees_text;
+    // Step 5: thousandths of a minute in three roundings, in this order.
+    const Extended a_in_minutes = *a / kSixty;
+    const Extended a_in_thousandths = a_in_minutes * kThousand;
+    Checked<double> t = checked::ToDouble(a_in_thousandths * kSecondsPerDegree);
+    if (!t.ok()) return t.TakeFailure();
+    // Steps 6 and 7.
+    fields.graus2 = fields.graus;
+    fields.minutos2 = fields.minutos;
+    Checked<std::u16string> thousandths_text = checked::WholeDotDigits(*t);
+    if (!thousandths_text.ok()) return thousandths_text.TakeFailure();
+    fields.gm_decimais = *thousandths_text;
+    return std::nullopt;
+}
+
+std::optional<Failure> TryConvertDecimalMinutes(FieldSet& fields) {
+    // Step 1: thousandths of a minute, stored as a Double before anything else.
+    Checked<Extended> thousandths = ReadWithCommasReplaced(fields.gm_decimais);
+    if (!thousandths.ok()) return thousandths.TakeFailure();
+    Checked<double> g = checked::ToDouble(*thousandths);
+    if (!g.ok()) return g.TakeFailure();
+    // Step 2: seconds in two roundings, stored.
+    const Extended g_in_minutes = *g / kThousand;
+    Checked<double> s = checked::ToDouble(g_in_minutes * kSixty);
+    if (!s.ok()) return s.TakeFailure();
+    // Step 3: seconds in degrees, from the stored seconds.
+    Checked<double> a = checked::ToDouble(*s / kSecondsPerDegree);
+    if (!a.ok()) return a.TakeFailure();
+    // Step 4: the minutes, read as typed.
+    Checked<Extended> minutes = checked::ReadNumber(fields.minutos2);
+    if (!minutes.ok()) return minutes.TakeFailure();
+    Checked<double> b = checked::ToDouble(*minutes / kSixty);
+    if (!b.ok()) return b.TakeFailure();
+    // Steps 5 and 6.
+    const Extended fraction = static_cast<Extended>(*b) + *a;
+    Checked<std::u16string> degrees_text = DegreesWithFraction(fields.graus2, fraction);
+    if (!degrees_text.ok()) return degrees_text.TakeFailure();
+    fields.grausGD = *degrees_text;
+    // Steps 7 and 8: the seconds in full, not cut to three decimals.
+    fields.graus = fields.graus2;
+    fields.minutos = fields.minutos2;
+    fields.segundos = GeneralText(*s, 15);
+    return std::nullopt;
+}
+
+// The public conversions throw what the checked ones return.
+void ThrowIfFailed(std::optional<Failure> failure) {
+    if (failure) ThrowFailure(std::move(*failure));
+}
+
 }  // namespace
 
 FieldSet InitialFieldSet() { return FieldSet{u"38.719800", u"38", u"43", u"11.28", u"38", u"43", u"188"}; }
 
-void ConvertDecimalDegrees(FieldSet& fields) {
-    // Step 1: the degrees, commas read as points.
-    const double d = ToDouble(ReadWithCommasReplaced(fields.grausGD));
-    // Step 2: whole degrees as the full 64-bit truncation, so that
-    // 3000000000 stays 3000000000 instead of wrapping at 32 bits.
-    const std::int64_t whole_degrees = TruncToInt64(d);
-    // Steps 3 and 4: the fraction is exact; the minutes round once.
-    const double f = static_cast<double>(FractionPart(d));
-    const double m = ToDouble(f * kSixty);
-    // Step 5: whole minutes, |m| < 60.
-    const std::int64_t whole_minutes = TruncToInt64(m);
-    // Step 6: seconds from the fraction of the stored minutes.
-    const double s = ToDouble(FractionPart(m) * kSixty);
-    // Step 7 and 8: the texts; the seconds keep three cut decimals.
-    const std::u16string degrees_text = IntegerText(whole_degrees);
-    const std::u16string minutes_text = IntegerText(whole_minutes);
-    const std::u16string seconds_text = WholeDotDigits(s);
-    // Step 9: thousandths of a minute, divided first, then multiplied.
-    const Extended s_in_minutes = s / kSixty;
-    const double t = ToDouble(s_in_minutes * kThousand);
-    // Steps 10 and 11, in this order.
-    fields.graus = degrees_text;
-    fields.minutos = minutes_text;
-    fields.segundos = seconds_text;
-    fields.graus2 = degrees_text;
-    fields.minutos2 = minutes_text;
-    fields.gm_decimais = WholeDotDigits(t);
-}
+void ConvertDecimalDegrees(FieldSet& fields) { ThrowIfFailed(TryConvertDecimalDegrees(fields)); }
 
-void ConvertDegreesMinutesSeconds(FieldSet& fields) {
-    // Step 1: the seconds are divided while still extended, then stored.
-    const double a = ToDouble(ReadWithCommasReplaced(fields.segundos) / kSecondsPerDegree);
-    // Step 2: the minutes are read as typed: a comma there is no number.
-    const double b = ToDouble(ReadNumber(fields.minutos) / kSixty);
-    // Steps 3 and 4: the degree fraction stays extended.
-    const Extended fraction = static_cast<Extended>(b) + a;
-    fields.grausGD = DegreesWithFraction(fields.graus, fraction);
-    // Step 5: thousandths of a minute in three roundings, in this order.
-    const Extended a_in_minutes = a / kSixty;
-    const Extended a_in_thousandths = a_in_minutes * kThousand;
-    const double t = ToDouble(a_in_thousandths * kSecondsPerDegree);
-    // Steps 6 and 7.
-    fields.graus2 = fields.graus;
-    fields.minutos2 = fields.minutos;
-    fields.gm_decimais = WholeDotDigits(t);
-}
+void ConvertDegreesMinutesSeconds(FieldSet& fields) { ThrowIfFailed(TryConvertDegreesMinutesSeconds(fields)); }
 
-void ConvertDecimalMinutes(FieldSet& fields) {
-    // Step 1: thousandths of a minute, stored as a Double before anything else.
-    const double g = ToDouble(ReadWithCommasReplaced(fields.gm_decimais));
-    // Step 2: seconds in two roundings, stored.
-    const Extended g_in_minutes = g / kThousand;
-    const double s = ToDouble(g_in_minutes * kSixty);
-    // Step 3: seconds in degrees, from the stored seconds.
-    const double a = ToDouble(s / kSecondsPerDegree);
-    // Step 4: the minutes, read as typed.
-    const double b = ToDouble(ReadNumber(fields.minutos2) / kSixty);
-    // Steps 5 and 6.
-    const Extended fraction = static_cast<Extended>(b) + a;
-    fields.grausGD = DegreesWithFraction(fields.graus2, fraction);
-    // Steps 7 and 8: the seconds in full, not cut to three decimals.
-    fields.graus = fields.graus2;
-    fields.minutos = fields.minutos2;
-    fields.segundos = GeneralText(s, 15);
-}
+void ConvertDecimalMinutes(FieldSet& fields) { ThrowIfFailed(TryConvertDecimalMinutes(fields)); }
 
 // ------------------------------------------------------------ rows and fields
 
-void Convert(Row row, FieldSet& fields) {
+std::optional<Failure> TryConvert(Row row, FieldSet& fields) {
     switch (row) {
         case Row::DecimalDegrees:
-            return ConvertDecimalDegrees(fields);
+            return TryConvertDecimalDegrees(fields);
         case Row::DegreesMinutesSeconds:
-            return ConvertDegreesMinutesSeconds(fields);
+            return TryConvertDegreesMinutesSeconds(fields);
         case Row::DecimalMinutes:
-            return ConvertDecimalMinutes(fields);
+            return TryConvertDecimalMinutes(fields);
     }
+    return std::nullopt;
 }
+
+void Convert(Row row, FieldSet& fields) { ThrowIfFailed(TryConvert(row, fields)); }
 
 namespace {
 

@@ -43,15 +43,27 @@ std::u16string FromUtf8(std::string_view text) {
     return out;
 }
 
-ConversionFailure::ConversionFailure(FailureKind kind, std::u16string message)
-    : std::runtime_error(ToUtf8(message)), kind_(kind), message_(std::move(message)) {}
+Failure MakeReadingFailure(std::u16string_view text) { return {FailureKind::Reading, QuotedMessage(text)}; }
 
-ReadingFailure::ReadingFailure(std::u16string_view text)
-    : ConversionFailure(FailureKind::Reading, QuotedMessage(text)) {}
+Failure MakeInvalidOperationFailure() {
+    return {FailureKind::InvalidOperation, u"Invalid floating point operation"};
+}
 
-InvalidOperationFailure::InvalidOperationFailure()
-    : ConversionFailure(FailureKind::InvalidOperation, u"Invalid floating point operation") {}
+Failure MakeOverflowFailure() { return {FailureKind::Overflow, u"Floating point overflow"}; }
 
-OverflowFailure::OverflowFailure() : ConversionFailure(FailureKind::Overflow, u"Floating point overflow") {}
+ConversionFailure::ConversionFailure(Failure failure)
+    : std::runtime_error(ToUtf8(failure.message)), failure_(std::move(failure)) {}
+
+ReadingFailure::ReadingFailure(std::u16string_view text) : ConversionFailure(MakeReadingFailure(text)) {}
+
+InvalidOperationFailure::InvalidOperationFailure() : ConversionFailure(MakeInvalidOperationFailure()) {}
+
+OverflowFailure::OverflowFailure() : ConversionFailure(MakeOverflowFailure()) {}
+
+void ThrowFailure(Failure failure) {
+    if (failure.kind == FailureKind::InvalidOperation) throw InvalidOperationFailure();
+    if (failure.kind == FailureKind::Overflow) throw OverflowFailure();
+    throw ReadingFailure(std::move(failure));
+}
 
 }  // namespace angulos

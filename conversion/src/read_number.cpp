@@ -13,6 +13,7 @@
 
 #include "angulos/failures.hpp"
 #include "angulos/number_format.hpp"
+#include "checked.hpp"
 #include "extended_internal.hpp"
 #include "scale_by_power_of_ten.hpp"
 
@@ -119,7 +120,7 @@ private:
 
 }  // namespace
 
-Extended ReadNumber(std::u16string_view text) {
+Checked<Extended> checked::ReadNumber(std::u16string_view text) {
     // Characters outside ASCII and NUL never take part in the syntax: there
     // is no code page here to map look-alikes into ASCII, so any of them
     // falls through every test below and makes the text no number.
@@ -155,7 +156,7 @@ Extended ReadNumber(std::u16string_view text) {
             ++i;
         }
     }
-    if (!mantissa_seen) throw ReadingFailure(text);
+    if (!mantissa_seen) return MakeReadingFailure(text);
 
     // Step 3: the exponent.  A letter without digits counts as 0.
     int exponent = 0;
@@ -175,37 +176,28 @@ Extended ReadNumber(std::u16string_view text) {
 
     // Step 4: trailing spaces, then the end.
     while (i < n && text[i] == u' ') ++i;
-    if (i != n) throw ReadingFailure(text);
+    if (i != n) return MakeReadingFailure(text);
 
     // Step 5: scale.  An accumulation that overflowed is no number whatever
     // the scale does afterwards; multiplying can only keep an infinity, and
     // dividing by table entries (all >= 1) can never create one, so looking
     // at the two values is the whole overflow check.
     const Extended digits = accumulator.Value();
-    if (IsInf(digits)) throw ReadingFailure(text);
+    if (IsInf(digits)) return MakeReadingFailure(text);
     const std::int64_t scale = exponent - fraction_digits;
     Extended value =
         scale <= -kZeroScale ? Extended(0.0) : detail::ScaleByPowerOfTen(digits, static_cast<int>(scale));
-    if (IsInf(value)) throw ReadingFailure(text);
+    if (IsInf(value)) return MakeReadingFailure(text);
 
     // Step 6: the sign; a zero (also one that underflowed) becomes -0.
     return negative ? -value : value;
 }
 
-double ToDouble(Extended value) {
-    // One rounding, to nearest even; below 2^-1022 to a multiple of 2^-1074.
-    const double rounded = static_cast<double>(value);
-    if (std::isinf(rounded)) throw OverflowFailure();
-    return rounded;
-}
+Extended ReadNumber(std::u16string_view text) { return ValueOrThrow(checked::ReadNumber(text)); }
 
-std::int64_t TruncToInt64(Extended value) {
-    // The comparisons are false for a NaN, so it fails here too.  -2^63 is
-    // the one value of magnitude 2^63 that fits.
-    constexpr double kLimit = 0x1p63;
-    if (!(value >= Extended(-kLimit) && value < Extended(kLimit))) throw InvalidOperationFailure();
-    return detail::TruncateToInt64(value);
-}
+double ToDouble(Extended value) { return ValueOrThrow(checked::ToDouble(value)); }
+
+std::int64_t TruncToInt64(Extended value) { return ValueOrThrow(checked::TruncToInt64(value)); }
 
 Extended FractionPart(Extended value) noexcept {
     // Exact: value and its truncation share the exponent, so the difference

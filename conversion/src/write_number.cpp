@@ -14,6 +14,7 @@
 
 #include "angulos/number_format.hpp"
 #include "angulos/read_number.hpp"
+#include "checked.hpp"
 #include "extended_internal.hpp"
 #include "scale_by_power_of_ten.hpp"
 
@@ -329,21 +330,24 @@ std::u16string FractionDigits(double x) {
     return PlainFractionDecimals(FractionPart(Abs(Extended(x))));
 }
 
-std::u16string WholeDotDigits(double x) {
+Checked<std::u16string> checked::WholeDotDigits(double x) {
     // The range check is that of the truncation itself (so -2^63 passes);
     // the sign stands once, in front, and the digits come from the magnitude.
-    const std::int64_t whole = TruncToInt64(x);
+    Checked<std::int64_t> whole = TruncToInt64(x);
+    if (!whole.ok()) return whole.TakeFailure();
     std::u16string text;
     if (x < 0) {
         text += u'-';
-        AppendUnsigned(text, 0 - static_cast<std::uint64_t>(whole));
+        AppendUnsigned(text, 0 - static_cast<std::uint64_t>(*whole));
     } else {
-        AppendUnsigned(text, static_cast<std::uint64_t>(whole));
+        AppendUnsigned(text, static_cast<std::uint64_t>(*whole));
     }
     text += u'.';
     text += FractionDigits(x);
     return text;
 }
+
+std::u16string WholeDotDigits(double x) { return ValueOrThrow(checked::WholeDotDigits(x)); }
 
 std::u16string SixDecimalTail(Extended y) { return CopyText(GroupedFixedText(y, 6, 6), 2, 7); }
 

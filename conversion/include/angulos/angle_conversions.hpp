@@ -9,8 +9,11 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "angulos/failures.hpp"
 
 namespace angulos {
 
@@ -51,6 +54,11 @@ enum class Row {
 // The conversion of `row`: ConvertDecimalDegrees, ConvertDegreesMinutesSeconds
 // or ConvertDecimalMinutes, with their failures.
 void Convert(Row row, FieldSet& fields);
+
+// The same conversion with the same writes, its failure returned instead of
+// thrown: for a caller that meets failures often (angulos-cli's batch
+// mode), since throwing one costs many times the conversion itself.
+std::optional<Failure> TryConvert(Row row, FieldSet& fields);
 
 // The seven fields, in the order of the field set and of the window's rows.
 enum class Field { grausGD, graus, minutos, segundos, graus2, minutos2, gm_decimais };

@@ -1,26 +1,47 @@
 // The three ways a conversion can fail.  Each carries the message that the
 // user sees, as UTF-16 text; the window adds the full stop when it shows it.
+//
+// A failure is a value (Failure) inside the core and for a caller that asks
+// for it so (TryConvert); everywhere else it is thrown as the exception of
+// its kind.  Throwing one costs a few microseconds, ten conversions' worth,
+// and angulos-cli's batch mode may meet a failure on every other line.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace angulos {
 
 enum class FailureKind { Reading, InvalidOperation, Overflow };
 
+struct Failure {
+    FailureKind kind;
+    std::u16string message;
+
+    friend bool operator==(const Failure&, const Failure&) = default;
+};
+
+// The failures as values.  The reading failure's message quotes the text
+// exactly as it was handed to the reading.
+Failure MakeReadingFailure(std::u16string_view text);
+Failure MakeInvalidOperationFailure();
+Failure MakeOverflowFailure();
+
+// Throws the exception of the failure's kind (below), with its message.
+[[noreturn]] void ThrowFailure(Failure failure);
+
 class ConversionFailure : public std::runtime_error {
 public:
-    FailureKind kind() const noexcept { return kind_; }
-    const std::u16string& message() const noexcept { return message_; }
+    FailureKind kind() const noexcept { return failure_.kind; }
+    const std::u16string& message() const noexcept { return failure_.message; }
 
 protected:
-    ConversionFailure(FailureKind kind, std::u16string message);
+    explicit ConversionFailure(Failure failure);
 
 private:
-    FailureKind kind_;
-    std::u16string message_;
+    Failure failure_;
 };
 
 // A text that is not a number, or whose value overflows the extended range.
@@ -28,6 +49,10 @@ private:
 class ReadingFailure : public ConversionFailure {
 public:
     explicit ReadingFailure(std::u16string_view text);
+
+private:
+    friend void ThrowFailure(Failure failure);
+    explicit ReadingFailure(Failure failure) : ConversionFailure(std::move(failure)) {}
 };
 
 // A value outside the signed 64-bit range where a whole number is needed.
