@@ -9,6 +9,17 @@
 
 namespace angulos::detail {
 
+// The software type's own, in every build, where the x87 ones are checked
+// against them.
+
+// Ties to even; like fistp, the integer indefinite -2^63 for a NaN, an
+// infinity or a value that rounds outside the int64 range.
+std::int64_t RoundToInt64(SoftwareExtended value) noexcept;
+// Toward zero; value must lie in [-2^63, 2^63).
+std::int64_t TruncateToInt64(SoftwareExtended value) noexcept;
+// e with 2^e <= |value| < 2^(e+1), for a finite nonzero value.
+int BinaryExponent(SoftwareExtended value) noexcept;
+
 #if defined(ANGULOS_EXTENDED_X87)
 
 // value rounded to the nearest integer, ties to even, as a 64-bit integer;
@@ -22,8 +33,9 @@ inline std::int64_t RoundToInt64(long double value) noexcept {
     return rounded;
 }
 
-// Toward zero; value must lie in [-2^63, 2^63).
-inline std::int64_t TruncateToInt64(long double value) noexcept { return static_cast<std::int64_t>(value); }
+// Toward zero; value must lie in [-2^63, 2^63).  Done on the fields, as
+// Trunc is: a static_cast to an integer loads the control word twice.
+inline std::int64_t TruncateToInt64(long double value) noexcept { return TruncateToInt64(AsSoftware(value)); }
 
 // e with 2^e <= |value| < 2^(e+1), for a finite nonzero value, denormals
 // included; read from the bits instead of calling ilogbl.
@@ -33,16 +45,5 @@ int BinaryExponent(long double value) noexcept;
 unsigned short X87ControlWord() noexcept;
 
 #endif
-
-// The software type's own, in every build, where the x87 ones are checked
-// against them.
-
-// Ties to even; like fistp, the integer indefinite -2^63 for a NaN, an
-// infinity or a value that rounds outside the int64 range.
-std::int64_t RoundToInt64(SoftwareExtended value) noexcept;
-// Toward zero; value must lie in [-2^63, 2^63).
-std::int64_t TruncateToInt64(SoftwareExtended value) noexcept;
-// e with 2^e <= |value| < 2^(e+1), for a finite nonzero value.
-int BinaryExponent(SoftwareExtended value) noexcept;
 
 }  // namespace angulos::detail

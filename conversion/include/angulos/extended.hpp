@@ -44,7 +44,6 @@ inline bool IsNaN(long double value) noexcept { return std::isnan(value); }
 inline bool IsInf(long double value) noexcept { return std::isinf(value); }
 inline bool SignBit(long double value) noexcept { return std::signbit(value); }
 inline long double Abs(long double value) noexcept { return std::fabs(value); }
-inline long double Trunc(long double value) noexcept { return std::trunc(value); }
 
 // The x87 control word the conversions need: the six exception masks set,
 // precision control 11 (64 bits), rounding control 00 (to nearest, ties to
@@ -69,6 +68,21 @@ inline long double ExtendedFromFields(std::uint16_t sign_exponent, std::uint64_t
     std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &sign_exponent, 2);
     return value;
 }
+
+// The same value in the software type, and back: for the steps that are
+// plain integer work on the fields.
+inline SoftwareExtended AsSoftware(long double value) noexcept {
+    return SoftwareExtended::FromBits(SignExponentOf(value), SignificandOf(value));
+}
+inline long double FromSoftware(SoftwareExtended value) noexcept {
+    return ExtendedFromFields(value.SignExponent(), value.Significand());
+}
+
+// Toward zero, by clearing the fraction bits: truncl, like every x87
+// conversion toward zero, switches the unit's rounding control and back,
+// and each load of the control word stalls it for longer than the rest of
+// a conversion's arithmetic takes.
+inline long double Trunc(long double value) noexcept { return FromSoftware(Trunc(AsSoftware(value))); }
 
 #else
 
