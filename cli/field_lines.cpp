@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 #include "angulos/failures.hpp"
 #include "angulos/utf8.hpp"
@@ -23,7 +24,7 @@ void AppendError(std::string& out, std::string_view reason) {
 // Reads one escaped UTF-8 text into `text`.  On a bad byte or escape,
 // appends its reason (naming the field and the byte's column in the whole
 // line, counted from 1) to `reason` and returns false.
-bool ReadText(std::string_view part, std::size_t column_of_part, std::string_view name, std::u16string& text,
+bool ReadText(std::string_view part, std::size_t column_of_part, Field field, std::u16string& text,
               std::string& reason) {
     // No text has more UTF-16 units than its UTF-8 bytes, so the room is
     // taken once and filled through a pointer.
@@ -37,7 +38,7 @@ bool ReadText(std::string_view part, std::size_t column_of_part, std::string_vie
             char32_t code_point;
             const std::size_t used = DecodeUtf8Sequence(part, pos, code_point);
             if (used == 0) {
-                reason.append(name).append(": bytes that are not UTF-8 at byte ");
+                reason.append(FieldName(field)).append(": bytes that are not UTF-8 at byte ");
                 reason += std::to_string(column_of_part + pos);
                 reason += " of the line";
                 return false;
@@ -70,7 +71,7 @@ bool ReadText(std::string_view part, std::size_t column_of_part, std::string_vie
                 *dest++ = u'\\';
                 break;
             default:
-                reason.append(name).append(": a backslash at byte ");
+                reason.append(FieldName(field)).append(": a backslash at byte ");
                 reason += std::to_string(column_of_part + pos - 1);
                 reason += " of the line is not followed by t, n, r or a second backslash";
                 return false;
@@ -85,15 +86,12 @@ bool ReadText(std::string_view part, std::size_t column_of_part, std::string_vie
 // the storage of a longer one is given back after its line.
 constexpr std::size_t kKeptFieldCapacity = 1 << 12;
 
-}  // namespace
+// The escaped form: a tab, a line feed, a carriage return and a backslash
+// take two bytes each.
+constexpr std::size_t kEscapedRoom = 2;
 
-void AppendTooLongError(std::string& out, std::size_t max_line_bytes) {
-    AppendError(out, "the line is longer than " + std::to_string(max_line_bytes) +
-                         " bytes (the limit of --max-line-bytes)");
-}
-
-void AppendEscaped(std::string& out, std::u16string_view text) {
-    AppendUtf8<2>(out, text, [](char* dest, char c) {
+char* PutEscaped(char* dest, std::u16string_view text) {
+    return PutUtf8Text<kEscapedRoom>(dest, text, [](char* dest, char c) {
         char escaped;
         switch (c) {
             case '\t':
@@ -118,6 +116,43 @@ void AppendEscaped(std::string& out, std::u16string_view text) {
     });
 }
 
+char* Put(char* dest, std::string_view word) {
+    std::memcpy(dest, word.data(), word.size());
+    return dest + word.size();
+}
+
+// The answer of a line that was understood: "ok" or "fail" and the
+// failure's message, then the seven texts, each after a tab.  It is written
+// through a pointer into room taken once for all of it, since the texts are
+// short and room taken per text would cost more than writing them.
+void AppendAnswer(std::string& out, const std::optional<Failure>& failure, const FieldSet& fields) {
+    constexpr std::string_view kFail = "fail\t";
+    std::size_t units = failure ? failure->message.size() : 0;
+    for (const Field field : kFields) units += Text(fields, field).size();
+    const std::size_t old_size = out.size();
+    out.resize(old_size + kFail.size() + kFieldCount + 1 + kUtf8RoomPerUnit<kEscapedRoom> * units);
+    char* dest = out.data() + old_size;
+    if (failure) {
+        dest = Put(dest, kFail);
+        dest = PutEscaped(dest, failure->message);
+    } else {
+        dest = Put(dest, "ok");
+    }
+    for (const Field field : kFields) {
+        *dest++ = '\t';
+        dest = PutEscaped(dest, Text(fields, field));
+    }
+    *dest++ = '\n';
+    out.resize(static_cast<std::size_t>(dest - out.data()));
+}
+
+}  // namespace
+
+void AppendTooLongError(std::string& out, std::size_t max_line_bytes) {
+    AppendError(out, "the line is longer than " + std::to_string(max_line_bytes) +
+                         " bytes (the limit of --max-line-bytes)");
+}
+
 void FieldLineConverter::ConvertLine(std::string_view line, std::string& out) {
     // A line ending in CR LF is taken as ending in LF, so that a file saved
     // with Windows line ends reads as meant.  A text that really ends in a
@@ -125,22 +160,20 @@ void FieldLineConverter::ConvertLine(std::string_view line, std::string& out) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     // Split at the tabs.  A tab byte never occurs inside a multi-byte UTF-8
-    // sequence, so this is safe before any decoding.
+    // sequence, so this is safe before any decoding.  The line is a few
+    // dozen bytes: one look at each costs less than a memchr call per part.
     std::array<std::string_view, kParts> parts;
     std::array<std::size_t, kParts> columns;  // 1-based column of each part
     std::size_t count = 0;
     std::size_t start = 0;
-    for (;;) {
-        const void* tab =
-            start < line.size() ? std::memchr(line.data() + start, '\t', line.size() - start) : nullptr;
-        const std::size_t end =
-            tab ? static_cast<std::size_t>(static_cast<const char*>(tab) - line.data()) : line.size();
+    for (std::size_t end = 0;; ++end) {
+        if (end < line.size() && line[end] != '\t') continue;
         if (count < kParts) {
             parts[count] = line.substr(start, end - start);
             columns[count] = start + 1;
         }
         ++count;
-        if (!tab) break;
+        if (end == line.size()) break;
         start = end + 1;
     }
     if (count != kParts) {
@@ -156,27 +189,15 @@ void FieldLineConverter::ConvertLine(std::string_view line, std::string& out) {
 
     std::string reason;
     for (std::size_t i = 0; i < kFields.size(); ++i) {
-        if (!ReadText(parts[i + 1], columns[i + 1], FieldName(kFields[i]), Text(fields_, kFields[i]),
-                      reason)) {
+        if (!ReadText(parts[i + 1], columns[i + 1], kFields[i], Text(fields_, kFields[i]), reason)) {
             AppendError(out, reason);
             return;
         }
     }
 
-    try {
-        Convert(command->row, fields_);
-        out += "ok";
-    } catch (const ConversionFailure& failure) {
-        // The fields stay as the failure left them: the writes before the
-        // failing step are part of the answer.
-        out += "fail\t";
-        AppendEscaped(out, failure.message());
-    }
-    for (const Field field : kFields) {
-        out += '\t';
-        AppendEscaped(out, Text(fields_, field));
-    }
-    out += '\n';
+    // The fields stay as a failure left them: the writes before the failing
+    // step are part of the answer.
+    AppendAnswer(out, TryConvert(command->row, fields_), fields_);
     for (const Field field : kFields) {
         std::u16string& text = Text(fields_, field);
         if (text.capacity() > kKeptFieldCapacity) std::u16string().swap(text);

@@ -49,7 +49,4 @@ private:
 // was skipped unread.
 void AppendTooLongError(std::string& out, std::size_t max_line_bytes);
 
-// Appends text in the protocol's escaped form (a total UTF-8 encoding).
-void AppendEscaped(std::string& out, std::u16string_view text);
-
 }  // namespace angulos::cli

@@ -40,7 +40,14 @@ bool AppendUtf16(std::string_view bytes, std::u16string& out, std::size_t& bad_o
 // dest; returns the end.
 char* PutUtf8(char* dest, char32_t code_point);
 
-// Appends text as UTF-8.  Each unit below 0x80 goes through
+// The room PutUtf8Text needs for each unit of a text, when write_ascii
+// stores at most kAsciiRoom bytes: a unit of the Basic Multilingual Plane
+// takes at most three bytes, a surrogate pair (two units) four.
+template <std::size_t kAsciiRoom>
+inline constexpr std::size_t kUtf8RoomPerUnit = kAsciiRoom > 3 ? kAsciiRoom : 3;
+
+// Stores text as UTF-8 at dest, which has room for kUtf8RoomPerUnit bytes
+// per unit; returns the end.  Each unit below 0x80 goes through
 // write_ascii(dest, unit), which stores it at dest, escaped as the caller
 // wants it in at most kAsciiRoom bytes, and returns the end; everything else
 // is encoded as it stands.
@@ -48,17 +55,10 @@ char* PutUtf8(char* dest, char32_t code_point);
 // becomes U+FFFD.  The conversions copy texts as given, so a text may hold
 // one, but no text may make the output ill-formed.
 //
-// The room is reserved once and filled through a pointer, because this runs
-// for every field of every line of angulos-cli's batch mode.
+// A pointer and no checks of room, because this runs for every field of
+// every line of angulos-cli's batch mode.
 template <std::size_t kAsciiRoom, typename AsciiWriter>
-void AppendUtf8(std::string& out, std::u16string_view text, AsciiWriter write_ascii) {
-    // A unit of the Basic Multilingual Plane takes at most three bytes, a
-    // surrogate pair (two units) four.
-    constexpr std::size_t kRoomPerUnit = kAsciiRoom > 3 ? kAsciiRoom : 3;
-    const std::size_t old_size = out.size();
-    out.resize(old_size + kRoomPerUnit * text.size());
-    char* const start = out.data();
-    char* dest = start + old_size;
+char* PutUtf8Text(char* dest, std::u16string_view text, AsciiWriter write_ascii) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t unit = text[i];
         if (unit < 0x80) {
@@ -74,7 +74,16 @@ void AppendUtf8(std::string& out, std::u16string_view text, AsciiWriter write_as
         }
         dest = PutUtf8(dest, unit);
     }
-    out.resize(static_cast<std::size_t>(dest - start));
+    return dest;
+}
+
+// Appends text as PutUtf8Text stores it; the room is taken once.
+template <std::size_t kAsciiRoom, typename AsciiWriter>
+void AppendUtf8(std::string& out, std::u16string_view text, AsciiWriter write_ascii) {
+    const std::size_t old_size = out.size();
+    out.resize(old_size + kUtf8RoomPerUnit<kAsciiRoom> * text.size());
+    char* const end = PutUtf8Text<kAsciiRoom>(out.data() + old_size, text, write_ascii);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 inline void AppendUtf8(std::string& out, std::u16string_view text) {
