@@ -12,6 +12,7 @@
 #include "angulos/read_number.hpp"
 #include "angulos/write_number.hpp"
 #include "checked.hpp"
+#include "number_text.hpp"
 
 namespace angulos {
 namespace {
@@ -28,18 +29,25 @@ Checked<Extended> ReadWithCommasReplaced(const std::u16string& text) {
     return checked::ReadNumber(ReplaceCommas(text));
 }
 
-// The degrees field of a minutes-and-seconds row followed by the six
-// decimals of the degree fraction.  The degrees text is copied as typed as
+// Writes into `target` the degrees field of a minutes-and-seconds row
+// followed by the six decimals of the degree fraction, or returns the
+// failure and leaves it as it was.  The degrees text is copied as typed as
 // long as the fraction stays in [0, 1) at six decimals.  Otherwise (60
 // minutes or more, negative minutes, seconds that round up) copying would
 // lose a whole degree or garble the tail, so the degrees are read and the
 // fraction carried into them: 38 degrees 60 minutes is "39.000000".
-Checked<std::u16string> DegreesWithFraction(const std::u16string& degrees_text, Extended fraction) {
+std::optional<Failure> WriteDegreesWithFraction(std::u16string& target, const std::u16string& degrees_text,
+                                                Extended fraction) {
     // Below one at six decimals, the fraction's grouped text is "0", the
     // point and six decimals (a fraction of one or more starts with a digit
     // from 1 to 9), and SixDecimalTail is all of it but the "0".
-    if (fraction >= Extended(0.0) && GroupedFixedText(fraction, 6, 6).front() == u'0') {
-        return degrees_text + SixDecimalTail(fraction);
+    if (fraction >= Extended(0.0)) {
+        const detail::NumberText grouped = detail::GroupedFixedText(fraction, 6, 6);
+        if (grouped.view().front() == u'0') {
+            target = degrees_text;
+            target += grouped.view().substr(1);
+            return std::nullopt;
+        }
     }
 
     Checked<Extended> read = ReadWithCommasReplaced(degrees_text);
@@ -51,7 +59,8 @@ Checked<std::u16string> DegreesWithFraction(const std::u16string& degrees_text, 
 
     // Six decimals from the eighteen-digit form, without grouping and never
     // in the exponent form: a carried degree must read back as a number.
-    return PlainFixedText(total, 18, 6);
+    target = PlainFixedText(total, 18, 6);
+    return std::nullopt;
 }
 
 // Each conversion returns its failure, having written the fields that come
@@ -78,23 +87,23 @@ std::optional<Failure> TryConvertDecimalDegrees(FieldSet& fields) {
     Checked<double> s = checked::ToDouble(FractionPart(*m) * kSixty);
     if (!s.ok()) return s.TakeFailure();
     // Step 7 and 8: the texts; the seconds keep three cut decimals.
-    const std::u16string degrees_text = IntegerText(*whole_degrees);
-    const std::u16string minutes_text = IntegerText(*whole_minutes);
-    Checked<std::u16string> seconds_text = checked::WholeDotDigits(*s);
+    const detail::NumberText degrees_text = detail::IntegerText(*whole_degrees);
+    const detail::NumberText minutes_text = detail::IntegerText(*whole_minutes);
+    Checked<detail::NumberText> seconds_text = checked::WholeDotDigits(*s);
     if (!seconds_text.ok()) return seconds_text.TakeFailure();
     // Step 9: thousandths of a minute, divided first, then multiplied.
     const Extended s_in_minutes = *s / kSixty;
     Checked<double> t = checked::ToDouble(s_in_minutes * kThousand);
     if (!t.ok()) return t.TakeFailure();
     // Steps 10 and 11, in this order.
-    fields.graus = degrees_text;
-    fields.minutos = minutes_text;
-    fields.segundos = *seconds_text;
-    fields.graus2 = degrees_text;
-    fields.minutos2 = minutes_text;
-    Checked<std::u16string> thousandths_text = checked::WholeDotDigits(*t);
+    fields.graus = degrees_text.view();
+    fields.minutos = minutes_text.view();
+    fields.segundos = (*seconds_text).view();
+    fields.graus2 = degrees_text.view();
+    fields.minutos2 = minutes_text.view();
+    Checked<detail::NumberText> thousandths_text = checked::WholeDotDigits(*t);
     if (!thousandths_text.ok()) return thousandths_text.TakeFailure();
-    fields.gm_decimais = *thousandths_text;
+    fields.gm_decimais = (*thousandths_text).view();
     return std::nullopt;
 }
 
@@ -111,9 +120,9 @@ std::optional<Failure> TryConvertDegreesMinutesSeconds(FieldSet& fields) {
     if (!b.ok()) return b.TakeFailure();
     // Steps 3 and 4: the degree fraction stays extended.
     const Extended fraction = static_cast<Extended>(*b) + *a;
-    Checked<std::u16string> degrees_text = DegreesWithFraction(fields.graus, fraction);
-    if (!degrees_text.ok()) return degrees_text.TakeFailure();
-    fields.grausGD = *degrees_text;
+    if (std::optional<Failure> failure = WriteDegreesWithFraction(fields.grausGD, fields.graus, fraction)) {
+        return failure;
+    }
     // Step 5: thousandths of a minute in three roundings, in this order.
     const Extended a_in_minutes = *a / kSixty;
     const Extended a_in_thousandths = a_in_minutes * kThousand;
@@ -122,9 +131,9 @@ std::optional<Failure> TryConvertDegreesMinutesSeconds(FieldSet& fields) {
     // Steps 6 and 7.
     fields.graus2 = fields.graus;
     fields.minutos2 = fields.minutos;
-    Checked<std::u16string> thousandths_text = checked::WholeDotDigits(*t);
+    Checked<detail::NumberText> thousandths_text = checked::WholeDotDigits(*t);
     if (!thousandths_text.ok()) return thousandths_text.TakeFailure();
-    fields.gm_decimais = *thousandths_text;
+    fields.gm_decimais = (*thousandths_text).view();
     return std::nullopt;
 }
 
@@ -148,13 +157,13 @@ std::optional<Failure> TryConvertDecimalMinutes(FieldSet& fields) {
     if (!b.ok()) return b.TakeFailure();
     // Steps 5 and 6.
     const Extended fraction = static_cast<Extended>(*b) + *a;
-    Checked<std::u16string> degrees_text = DegreesWithFraction(fields.graus2, fraction);
-    if (!degrees_text.ok()) return degrees_text.TakeFailure();
-    fields.grausGD = *degrees_text;
+    if (std::optional<Failure> failure = WriteDegreesWithFraction(fields.grausGD, fields.graus2, fraction)) {
+        return failure;
+    }
     // Steps 7 and 8: the seconds in full, not cut to three decimals.
     fields.graus = fields.graus2;
     fields.minutos = fields.minutos2;
-    fields.segundos = GeneralText(*s, 15);
+    fields.segundos = detail::GeneralText(*s, 15).view();
     return std::nullopt;
 }
 
@@ -169,7 +178,9 @@ FieldSet InitialFieldSet() { return FieldSet{u"38.719800", u"38", u"43", u"11.28
 
 void ConvertDecimalDegrees(FieldSet& fields) { ThrowIfFailed(TryConvertDecimalDegrees(fields)); }
 
-void ConvertDegreesMinutesSeconds(FieldSet& fields) { ThrowIfFailed(TryConvertDegreesMinutesSeconds(fields)); }
+void ConvertDegreesMinutesSeconds(FieldSet& fields) {
+    ThrowIfFailed(TryConvertDegreesMinutesSeconds(fields));
+}
 
 void ConvertDecimalMinutes(FieldSet& fields) { ThrowIfFailed(TryConvertDecimalMinutes(fields)); }
 
@@ -191,34 +202,13 @@ void Convert(Row row, FieldSet& fields) { ThrowIfFailed(TryConvert(row, fields))
 
 namespace {
 
-struct FieldEntry {
-    std::u16string FieldSet::*member;
-    std::string_view name;
-};
-
 // Indexed by Field, so in the order of kFields.
-constexpr std::array<FieldEntry, kFieldCount> kFieldTable = {{
-    {&FieldSet::grausGD, "grausGD"},
-    {&FieldSet::graus, "graus"},
-    {&FieldSet::minutos, "minutos"},
-    {&FieldSet::segundos, "segundos"},
-    {&FieldSet::graus2, "graus2"},
-    {&FieldSet::minutos2, "minutos2"},
-    {&FieldSet::gm_decimais, "gm_decimais"},
-}};
-
-constexpr const FieldEntry& EntryOf(Field field) noexcept {
-    return kFieldTable[static_cast<std::size_t>(field)];
-}
+constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
+    "grausGD", "graus", "minutos", "segundos", "graus2", "minutos2", "gm_decimais",
+};
 
 }  // namespace
 
-std::string_view FieldName(Field field) noexcept { return EntryOf(field).name; }
-
-std::u16string& Text(FieldSet& fields, Field field) noexcept { return fields.*EntryOf(field).member; }
-
-const std::u16string& Text(const FieldSet& fields, Field field) noexcept {
-    return fields.*EntryOf(field).member;
-}
+std::string_view FieldName(Field field) noexcept { return kFieldNames[static_cast<std::size_t>(field)]; }
 
 }  // namespace angulos

@@ -1,7 +1,8 @@
 // The failing primitives as the conversions use them inside the core: each
 // returns its value or the failure that took its place, and a conversion
 // stops at the first failure and hands it on.  The public functions of the
-// same names (read_number.hpp, write_number.hpp) throw that failure instead.
+// same names (read_number.hpp; WholeDotDigits, number_text.hpp) throw that
+// failure instead.
 #pragma once
 
 #include <cmath>
@@ -21,7 +22,7 @@ namespace angulos {
 template <class T>
 class Checked {
 public:
-    Checked(T value) : value_(std::move(value)) {}             // NOLINT: a value is a success
+    Checked(T value) : value_(std::move(value)) {}              // NOLINT: a value is a success
     Checked(Failure failure) : failure_(std::move(failure)) {}  // NOLINT: and a failure is not
 
     bool ok() const noexcept { return !failure_.has_value(); }
@@ -58,7 +59,7 @@ inline Checked<double> ToDouble(Extended value) {
     return rounded;
 }
 
-// As angulos::TruncToInt64.
+// As angulos::TruncToInt64, for an Extended and for a Double.
 inline Checked<std::int64_t> TruncToInt64(Extended value) {
     // The comparisons are false for a NaN, so it fails here too.  -2^63 is
     // the one value of magnitude 2^63 that fits.
@@ -66,9 +67,11 @@ inline Checked<std::int64_t> TruncToInt64(Extended value) {
     if (!(value >= Extended(-kLimit) && value < Extended(kLimit))) return MakeInvalidOperationFailure();
     return detail::TruncateToInt64(value);
 }
-
-// As angulos::WholeDotDigits.
-Checked<std::u16string> WholeDotDigits(double x);
+inline Checked<std::int64_t> TruncToInt64(double value) {
+    constexpr double kLimit = 0x1p63;
+    if (!(value >= -kLimit && value < kLimit)) return MakeInvalidOperationFailure();
+    return static_cast<std::int64_t>(value);
+}
 
 }  // namespace checked
 }  // namespace angulos

@@ -1,6 +1,5 @@
 #include "angulos/extended.hpp"
 
-#include <bit>
 #include <cstdint>
 
 #include "extended_internal.hpp"
@@ -26,13 +25,6 @@ unsigned short X87ControlWord() noexcept {
     unsigned short word = 0;
     __asm__ volatile("fnstcw %0" : "=m"(word));
     return word;
-}
-
-int BinaryExponent(long double value) noexcept {
-    const int field = SignExponentOf(value) & 0x7FFF;
-    if (field != 0) return field - 16383;
-    // A denormal is significand * 2^(-16382 - 63).
-    return -16382 - std::countl_zero(SignificandOf(value));
 }
 
 }  // namespace detail

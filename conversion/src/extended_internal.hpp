@@ -2,12 +2,22 @@
 // use: rounding and truncating to 64 bits, and the binary exponent.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "angulos/extended.hpp"
 #include "angulos/software_extended.hpp"
 
 namespace angulos::detail {
+
+// e with 2^e <= |value| < 2^(e+1), from the two fields of a finite nonzero
+// value: the biased exponent, or for a denormal (exponent field 0, value
+// significand * 2^(-16382 - 63)) the place of the significand's leading bit.
+constexpr int BinaryExponentOfFields(std::uint16_t sign_exponent, std::uint64_t significand) noexcept {
+    const int field = sign_exponent & 0x7FFF;
+    if (field != 0) return field - 16383;
+    return -16382 - std::countl_zero(significand);
+}
 
 // The software type's own, in every build, where the x87 ones are checked
 // against them.
@@ -39,7 +49,9 @@ inline std::int64_t TruncateToInt64(long double value) noexcept { return Truncat
 
 // e with 2^e <= |value| < 2^(e+1), for a finite nonzero value, denormals
 // included; read from the bits instead of calling ilogbl.
-int BinaryExponent(long double value) noexcept;
+inline int BinaryExponent(long double value) noexcept {
+    return BinaryExponentOfFields(SignExponentOf(value), SignificandOf(value));
+}
 
 // The x87 control word as it stands.
 unsigned short X87ControlWord() noexcept;

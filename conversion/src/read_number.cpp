@@ -199,11 +199,19 @@ double ToDouble(Extended value) { return ValueOrThrow(checked::ToDouble(value));
 
 std::int64_t TruncToInt64(Extended value) { return ValueOrThrow(checked::TruncToInt64(value)); }
 
+std::int64_t TruncToInt64(double value) { return ValueOrThrow(checked::TruncToInt64(value)); }
+
 Extended FractionPart(Extended value) noexcept {
     // Exact: value and its truncation share the exponent, so the difference
     // needs no more bits than value has.  x - x is +0 under round to
     // nearest, which gives whole values, -3 and -0 included, a +0.
     return value - Trunc(value);
+}
+
+Extended FractionPart(double value) noexcept {
+    // Exact in Double arithmetic too: the fraction's bits are some of the
+    // Double's own.  As above, a whole value gives +0.
+    return value - std::trunc(value);
 }
 
 }  // namespace angulos

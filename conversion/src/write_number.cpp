@@ -16,6 +16,7 @@
 #include "angulos/read_number.hpp"
 #include "checked.hpp"
 #include "extended_internal.hpp"
+#include "number_text.hpp"
 #include "scale_by_power_of_ten.hpp"
 
 namespace angulos {
@@ -34,28 +35,13 @@ constexpr std::array<std::uint64_t, 19> kPowersOfTen = [] {
     return powers;
 }();
 
-DecimalForm Zero() { return DecimalForm{}; }
+// "00" to "99".
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
-// A text under construction on the stack: the float texts are short, and
-// building them in a std::u16string would cost a heap allocation or two
-// even where the finished text fits the string's own small buffer.
-class SmallText {
-public:
-    static constexpr std::size_t kCapacity = 64;  // a general text needs at most 30
-
-    SmallText& operator+=(char16_t c) {
-        data_[size_++] = c;
-        return *this;
-    }
-    void append(std::size_t count, char16_t c) {
-        for (std::size_t k = 0; k < count; ++k) data_[size_++] = c;
-    }
-    std::u16string str() const { return std::u16string(data_, size_); }
-
-private:
-    char16_t data_[kCapacity];
-    std::size_t size_ = 0;
-};
+using detail::NumberText;
 
 template <class Text>
 void AppendDigits(Text& out, std::string_view digits) {
@@ -75,7 +61,7 @@ void AppendUnsigned(Text& out, std::uint64_t n) {
 
 // "INF", "-INF" or "NAN"; never reaches a field, since the conversions fail
 // before they could hand over such a value.
-std::u16string SpecialText(const DecimalForm& form) {
+std::u16string_view SpecialText(const DecimalForm& form) {
     if (form.kind == DecimalForm::Kind::NaN) return u"NAN";
     return form.negative ? u"-INF" : u"INF";
 }
@@ -110,23 +96,31 @@ void AppendIntegerPart(Text& out, const DecimalForm& form, char16_t separator) {
 
 int Clamp(int precision) { return std::clamp(precision, 2, 18); }
 
-// Characters 3 to 5 of the plain text of a fraction part f in [0, 1]: the
+// Appends characters 3 to 5 of the plain text of a fraction part f in [0, 1]: the
 // text GeneralText writes with precision 15 from 0.0001 up, but never in the
 // exponent form.  That text is "0" (no digits), "1" (a fraction that rounds
 // up to one) or "0", the point, -E zeros and the digits; so characters 3 to
 // 5 are the first three of the zeros and digits, and nothing for "0" and "1".
 // Formed here without building the whole text, since every seconds and
 // thousandths field passes through it.
-std::u16string PlainFractionDecimals(Extended f) {
+void AppendPlainFractionDecimals(NumberText& text, Extended f) {
     const DecimalForm form = DecimalDigits(f, 15, kUnlimitedDecimals);
-    std::u16string decimals;
-    if (form.count == 0 || form.exponent == 1) return decimals;
+    if (form.count == 0 || form.exponent == 1) return;
     const std::string_view digits = form.Digits();
-    for (int k = form.exponent; k < 0 && decimals.size() < 3; ++k) decimals += u'0';
-    for (std::size_t k = 0; k < digits.size() && decimals.size() < 3; ++k) {
-        decimals += static_cast<char16_t>(digits[k]);
+    int written = 0;
+    for (int k = form.exponent; k < 0 && written < 3; ++k, ++written) text += u'0';
+    for (std::size_t k = 0; k < digits.size() && written < 3; ++k, ++written) {
+        text += static_cast<char16_t>(digits[k]);
     }
-    return decimals;
+}
+
+// FractionDigits(x), appended.
+void AppendFractionDigits(NumberText& text, double x) {
+    // The first three decimals of the plain text, cut rather than rounded:
+    // "0.279999999999999" gives "279", "0.5" gives "5", "0" and "1" give
+    // nothing.  A negative x is written from its magnitude; the caller puts
+    // the sign in front of the whole text.
+    AppendPlainFractionDecimals(text, FractionPart(std::fabs(x)));
 }
 
 // The fixed notation: sign, integer digits (zero-filled, grouped unless the
@@ -159,18 +153,27 @@ void AppendFixed(Text& text, const DecimalForm& form, int decimals, char16_t sep
 }  // namespace
 
 DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
+    // One form, filled in place and returned on every path, so that it is
+    // built where the caller keeps it.  Zero is the form as it starts.
     DecimalForm form;
-    // Step 1: the values that have no digits.
-    if (IsNaN(value)) {
-        form.kind = DecimalForm::Kind::NaN;
+
+    // Step 1: the values that have no digits, told apart by the fields of
+    // the format: one look at the bits, where the x87 would be asked about
+    // each kind and the sign in turn.
+    const std::uint16_t sign_exponent = SignExponentOf(value);
+    const std::uint64_t significand = SignificandOf(value);
+    const bool negative = (sign_exponent & 0x8000) != 0;
+    if ((sign_exponent & 0x7FFF) == 0x7FFF) {
+        // Only the leading bit set is an infinity; anything more is a NaN.
+        if ((significand << 1) != 0) {
+            form.kind = DecimalForm::Kind::NaN;
+        } else {
+            form.kind = DecimalForm::Kind::Infinity;
+            form.negative = negative;
+        }
         return form;
     }
-    if (IsInf(value)) {
-        form.kind = DecimalForm::Kind::Infinity;
-        form.negative = SignBit(value);
-        return form;
-    }
-    if (value == Extended(0.0)) return Zero();
+    if ((sign_exponent & 0x7FFF) == 0 && significand == 0) return form;
 
     // Step 2: estimate the decimal exponent from the binary one.
     // 19728 / 65536 = 0.301025390625 lies just below log10(2) = 0.30102999...,
@@ -178,8 +181,7 @@ DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
     // shift floors toward minus infinity for negative e as well.  The ratio
     // matters beyond being close: whether step 5 divides decides how the
     // last digit rounds.
-    const Extended magnitude = Abs(value);
-    const int binary_exponent = detail::BinaryExponent(magnitude);
+    const int binary_exponent = detail::BinaryExponentOfFields(sign_exponent, significand);
     const int estimate = ((binary_exponent * 19728) >> 16) + 1;
 
     // Steps 3 and 4: scale to about eighteen digits, round to an integer.
@@ -187,7 +189,7 @@ DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
     // [0.84e17, 2.4e18) (the ratio's error grows with |e| but stays below
     // 0.08 decades), so it fits an int64 and one correction by ten always
     // lands in [1e17, 1e18).
-    const Extended scaled = detail::ScaleByPowerOfTen(magnitude, 18 - estimate);
+    const Extended scaled = detail::ScaleByPowerOfTen(Abs(value), 18 - estimate);
     const std::int64_t rounded = detail::RoundToInt64(scaled);
 
     // Steps 5 and 6: correct the estimate.  Dividing by ten rounds to 64
@@ -205,7 +207,7 @@ DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
 
     // Step 7: the rounding place.
     int place = decimals == kUnlimitedDecimals ? precision : exponent + decimals;
-    if (place < 0) return Zero();
+    if (place < 0) return form;
     place = std::min(place, precision);
 
     // Step 8: round half up on the magnitude at that place.  On the integer
@@ -229,23 +231,30 @@ DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
     }
 
     // Step 9: drop trailing zeros; nothing left is zero, without a sign.
-    if (kept == 0) return Zero();
+    if (kept == 0) return form;
     while (kept % 10 == 0) {
         kept /= 10;
         --count;
     }
-    form.negative = SignBit(value);
+    form.negative = negative;
     form.exponent = exponent;
     form.count = count;
-    for (int k = count - 1; k >= 0; --k) {
-        form.digits[static_cast<std::size_t>(k)] = static_cast<char>('0' + kept % 10);
-        kept /= 10;
+    // Two digits at a time from the right: each step is one division of
+    // kept, and the divisions follow each other, so halving their number
+    // halves the time the digits take.
+    int k = count;
+    for (; k >= 2; k -= 2) {
+        const std::size_t pair = 2 * static_cast<std::size_t>(kept % 100);
+        kept /= 100;
+        form.digits[static_cast<std::size_t>(k) - 2] = kDigitPairs[pair];
+        form.digits[static_cast<std::size_t>(k) - 1] = kDigitPairs[pair + 1];
     }
+    if (k == 1) form.digits[0] = static_cast<char>('0' + kept);
     return form;
 }
 
-std::u16string IntegerText(std::int64_t n) {
-    std::u16string text;
+NumberText detail::IntegerText(std::int64_t n) {
+    NumberText text;
     // The magnitude goes through unsigned arithmetic so that -2^63 has one.
     std::uint64_t magnitude = static_cast<std::uint64_t>(n);
     if (n < 0) {
@@ -256,12 +265,15 @@ std::u16string IntegerText(std::int64_t n) {
     return text;
 }
 
-std::u16string GeneralText(Extended value, int precision) {
+NumberText detail::GeneralText(Extended value, int precision) {
     precision = Clamp(precision);
     const DecimalForm form = DecimalDigits(value, precision, kUnlimitedDecimals);
-    if (form.kind != DecimalForm::Kind::Finite) return SpecialText(form);
+    NumberText text;
+    if (form.kind != DecimalForm::Kind::Finite) {
+        text.append(SpecialText(form));
+        return text;
+    }
 
-    SmallText text;
     if (form.negative) text += u'-';
     const std::string_view digits = form.Digits();
     if (form.exponent > precision || form.exponent < -3) {
@@ -280,31 +292,40 @@ std::u16string GeneralText(Extended value, int precision) {
             AppendDigits(text, digits.substr(static_cast<std::size_t>(form.exponent)));
         }
     }
-    return text.str();
+    return text;
 }
 
-std::u16string GroupedFixedText(Extended value, int precision, int decimals) {
+NumberText detail::GroupedFixedText(Extended value, int precision, int decimals) {
     precision = Clamp(precision);
     decimals = std::clamp(decimals, 0, 18);
     const DecimalForm form = DecimalDigits(value, precision, decimals);
-    if (form.kind != DecimalForm::Kind::Finite) return SpecialText(form);
-
-    if (form.exponent > precision) {
-        SmallText text;
+    NumberText text;
+    if (form.kind != DecimalForm::Kind::Finite) {
+        text.append(SpecialText(form));
+    } else if (form.exponent > precision) {
         if (form.negative) text += u'-';
         AppendExponentForm(text, form);
-        return text.str();
+    } else {
+        // At most 18 integer digits here (E <= precision).
+        AppendFixed(text, form, decimals, ThousandsSeparator());
     }
-    // At most 18 integer digits here (E <= precision), so it fits the stack.
-    SmallText text;
-    AppendFixed(text, form, decimals, ThousandsSeparator());
-    return text.str();
+    return text;
+}
+
+std::u16string IntegerText(std::int64_t n) { return detail::IntegerText(n).str(); }
+
+std::u16string GeneralText(Extended value, int precision) {
+    return detail::GeneralText(value, precision).str();
+}
+
+std::u16string GroupedFixedText(Extended value, int precision, int decimals) {
+    return detail::GroupedFixedText(value, precision, decimals).str();
 }
 
 std::u16string PlainFixedText(Extended value, int precision, int decimals) {
     decimals = std::clamp(decimals, 0, 18);
     const DecimalForm form = DecimalDigits(value, Clamp(precision), decimals);
-    if (form.kind != DecimalForm::Kind::Finite) return SpecialText(form);
+    if (form.kind != DecimalForm::Kind::Finite) return std::u16string(SpecialText(form));
 
     // Up to 4933 integer digits, so on the heap: sign, digits, point,
     // decimals.
@@ -323,19 +344,17 @@ std::u16string CopyText(std::u16string_view text, std::int32_t start, std::int32
 }
 
 std::u16string FractionDigits(double x) {
-    // The first three decimals of the plain text, cut rather than rounded:
-    // "0.279999999999999" gives "279", "0.5" gives "5", "0" and "1" give
-    // nothing.  A negative x is written from its magnitude; the caller puts
-    // the sign in front of the whole text.
-    return PlainFractionDecimals(FractionPart(Abs(Extended(x))));
+    NumberText text;
+    AppendFractionDigits(text, x);
+    return text.str();
 }
 
-Checked<std::u16string> checked::WholeDotDigits(double x) {
+Checked<NumberText> checked::WholeDotDigits(double x) {
     // The range check is that of the truncation itself (so -2^63 passes);
     // the sign stands once, in front, and the digits come from the magnitude.
     Checked<std::int64_t> whole = TruncToInt64(x);
     if (!whole.ok()) return whole.TakeFailure();
-    std::u16string text;
+    NumberText text;
     if (x < 0) {
         text += u'-';
         AppendUnsigned(text, 0 - static_cast<std::uint64_t>(*whole));
@@ -343,11 +362,11 @@ Checked<std::u16string> checked::WholeDotDigits(double x) {
         AppendUnsigned(text, static_cast<std::uint64_t>(*whole));
     }
     text += u'.';
-    text += FractionDigits(x);
+    AppendFractionDigits(text, x);
     return text;
 }
 
-std::u16string WholeDotDigits(double x) { return ValueOrThrow(checked::WholeDotDigits(x)); }
+std::u16string WholeDotDigits(double x) { return ValueOrThrow(checked::WholeDotDigits(x)).str(); }
 
 std::u16string SixDecimalTail(Extended y) { return CopyText(GroupedFixedText(y, 6, 6), 2, 7); }
 

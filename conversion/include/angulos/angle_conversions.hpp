@@ -71,8 +71,23 @@ inline constexpr std::array<Field, kFieldCount> kFields = {Field::grausGD,    Fi
 // A field's name as the window knows it ("grausGD", "gm_decimais").
 std::string_view FieldName(Field field) noexcept;
 
-// The text of one field of the set.
-std::u16string& Text(FieldSet& fields, Field field) noexcept;
-const std::u16string& Text(const FieldSet& fields, Field field) noexcept;
+namespace detail {
+
+// Indexed by Field, so in the order of kFields.
+inline constexpr std::array<std::u16string FieldSet::*, kFieldCount> kFieldMembers = {
+    &FieldSet::grausGD, &FieldSet::graus,    &FieldSet::minutos,     &FieldSet::segundos,
+    &FieldSet::graus2,  &FieldSet::minutos2, &FieldSet::gm_decimais,
+};
+
+}  // namespace detail
+
+// The text of one field of the set.  Inline: angulos-cli's batch mode
+// reaches every field of every line through it several times.
+inline std::u16string& Text(FieldSet& fields, Field field) noexcept {
+    return fields.*detail::kFieldMembers[static_cast<std::size_t>(field)];
+}
+inline const std::u16string& Text(const FieldSet& fields, Field field) noexcept {
+    return fields.*detail::kFieldMembers[static_cast<std::size_t>(field)];
+}
 
 }  // namespace angulos

@@ -37,4 +37,10 @@ std::int64_t TruncToInt64(Extended value);
 // value, negative ones included.
 Extended FractionPart(Extended value) noexcept;
 
+// The same for a Double, which the conversions truncate only.  Both are
+// exact in Double arithmetic, which the hardware does without the x87's
+// switch of rounding mode and without the software Extended.
+std::int64_t TruncToInt64(double value);
+Extended FractionPart(double value) noexcept;
+
 }  // namespace angulos

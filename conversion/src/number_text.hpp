@@ -1,0 +1,58 @@
+// The number texts as the conversions form them inside the core: on the
+// stack, to be copied once into the field that shows them.  The functions
+// of the same names in write_number.hpp return the same texts as
+// std::u16string.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "angulos/extended.hpp"
+#include "checked.hpp"
+
+namespace angulos {
+namespace detail {
+
+// A number text on the stack.  Every text of write_number.hpp but
+// PlainFixedText fits: the longest, a grouped fixed text with 18 integer
+// digits and 18 decimals, takes 43 units.  Built in a std::u16string, a
+// text would cost a heap allocation or two even where the finished text
+// fits the string's own small buffer, and a field keeps the storage it has.
+class NumberText {
+public:
+    static constexpr std::size_t kCapacity = 64;
+
+    NumberText& operator+=(char16_t c) noexcept {
+        data_[size_++] = c;
+        return *this;
+    }
+    void append(std::size_t count, char16_t c) noexcept {
+        for (std::size_t k = 0; k < count; ++k) data_[size_++] = c;
+    }
+    void append(std::u16string_view text) noexcept {
+        for (char16_t c : text) data_[size_++] = c;
+    }
+
+    std::u16string_view view() const noexcept { return {data_, size_}; }
+    std::u16string str() const { return std::u16string(data_, size_); }
+
+private:
+    char16_t data_[kCapacity];
+    std::size_t size_ = 0;
+};
+
+NumberText IntegerText(std::int64_t n);
+NumberText GeneralText(Extended value, int precision);
+NumberText GroupedFixedText(Extended value, int precision, int decimals);
+
+}  // namespace detail
+
+namespace checked {
+
+// As angulos::WholeDotDigits.
+Checked<detail::NumberText> WholeDotDigits(double x);
+
+}  // namespace checked
+}  // namespace angulos
