@@ -1,5 +1,6 @@
 #include "field_lines.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -160,28 +161,31 @@ void FieldLineConverter::ConvertLine(std::string_view line, std::string& out) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     // Split at the tabs.  A tab byte never occurs inside a multi-byte UTF-8
-    // sequence, so this is safe before any decoding.  The line is a few
-    // dozen bytes: one look at each costs less than a memchr call per part.
-    std::array<std::string_view, kParts> parts;
-    std::array<std::size_t, kParts> columns;  // 1-based column of each part
-    std::size_t count = 0;
-    std::size_t start = 0;
-    for (std::size_t end = 0;; ++end) {
-        if (end < line.size() && line[end] != '\t') continue;
-        if (count < kParts) {
-            parts[count] = line.substr(start, end - start);
-            columns[count] = start + 1;
-        }
-        ++count;
-        if (end == line.size()) break;
-        start = end + 1;
+    // sequence, so this is safe before any decoding.  No branch on the
+    // bytes, which would go wrong at every tab: each byte is taken as the
+    // end of the part it lies in, so that the last one kept for a part is
+    // the tab that ends it.
+    std::array<std::size_t, kParts + 1> tab_at;  // [k]: the tab after part k
+    std::size_t tabs = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        tab_at[std::min(tabs, kParts)] = i;
+        tabs += line[i] == '\t' ? 1 : 0;
     }
+    const std::size_t count = tabs + 1;
     if (count != kParts) {
         AppendError(out, "expected 8 parts separated by tabs, found " + std::to_string(count));
         return;
     }
 
-    const Command* const command = CommandOfButton(parts[0]);
+    // Part k runs from the byte after tab k - 1 to tab k; the last, to the
+    // end of the line.
+    const auto part_start = [&](std::size_t k) { return k == 0 ? 0 : tab_at[k - 1] + 1; };
+    const auto part = [&](std::size_t k) {
+        const std::size_t end = k + 1 == kParts ? line.size() : tab_at[k];
+        return line.substr(part_start(k), end - part_start(k));
+    };
+
+    const Command* const command = CommandOfButton(part(0));
     if (command == nullptr) {
         AppendError(out, "unknown button: the first part must be 1, 2 or 4");
         return;
@@ -189,7 +193,7 @@ void FieldLineConverter::ConvertLine(std::string_view line, std::string& out) {
 
     std::string reason;
     for (std::size_t i = 0; i < kFields.size(); ++i) {
-        if (!ReadText(parts[i + 1], columns[i + 1], kFields[i], Text(fields_, kFields[i]), reason)) {
+        if (!ReadText(part(i + 1), part_start(i + 1) + 1, kFields[i], Text(fields_, kFields[i]), reason)) {
             AppendError(out, reason);
             return;
         }
