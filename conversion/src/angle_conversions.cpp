@@ -96,14 +96,14 @@ std::optional<Failure> TryConvertDecimalDegrees(FieldSet& fields) {
     Checked<double> t = checked::ToDouble(s_in_minutes * kThousand);
     if (!t.ok()) return t.TakeFailure();
     // Steps 10 and 11, in this order.
-    fields.graus = degrees_text.view();
-    fields.minutos = minutes_text.view();
-    fields.segundos = (*seconds_text).view();
-    fields.graus2 = degrees_text.view();
-    fields.minutos2 = minutes_text.view();
+    degrees_text.CopyTo(fields.graus);
+    minutes_text.CopyTo(fields.minutos);
+    (*seconds_text).CopyTo(fields.segundos);
+    degrees_text.CopyTo(fields.graus2);
+    minutes_text.CopyTo(fields.minutos2);
     Checked<detail::NumberText> thousandths_text = checked::WholeDotDigits(*t);
     if (!thousandths_text.ok()) return thousandths_text.TakeFailure();
-    fields.gm_decimais = (*thousandths_text).view();
+    (*thousandths_text).CopyTo(fields.gm_decimais);
     return std::nullopt;
 }
 
@@ -133,7 +133,7 @@ std::optional<Failure> TryConvertDegreesMinutesSeconds(FieldSet& fields) {
     fields.minutos2 = fields.minutos;
     Checked<detail::NumberText> thousandths_text = checked::WholeDotDigits(*t);
     if (!thousandths_text.ok()) return thousandths_text.TakeFailure();
-    fields.gm_decimais = (*thousandths_text).view();
+    (*thousandths_text).CopyTo(fields.gm_decimais);
     return std::nullopt;
 }
 
@@ -163,7 +163,7 @@ std::optional<Failure> TryConvertDecimalMinutes(FieldSet& fields) {
     // Steps 7 and 8: the seconds in full, not cut to three decimals.
     fields.graus = fields.graus2;
     fields.minutos = fields.minutos2;
-    fields.segundos = detail::GeneralText(*s, 15).view();
+    detail::GeneralText(*s, 15).CopyTo(fields.segundos);
     return std::nullopt;
 }
 

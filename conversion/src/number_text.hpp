@@ -4,6 +4,7 @@
 // std::u16string.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,6 +37,14 @@ public:
     }
 
     std::u16string_view view() const noexcept { return {data_, size_}; }
+
+    // Into a field, which keeps its storage.  For these few units a resize
+    // and a plain copy cost less than std::u16string's assign, which is
+    // written for every case of overlapping and growing.
+    void CopyTo(std::u16string& field) const {
+        field.resize(size_);
+        std::copy_n(data_, size_, field.data());
+    }
     std::u16string str() const { return std::u16string(data_, size_); }
 
 private:

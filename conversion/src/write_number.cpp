@@ -41,6 +41,32 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The `count` last digits of n (< 10^9), leading zeros included, ending at
+// end; two at a time, each pair one division of n.
+void SpellDigits32(char* end, int count, std::uint32_t n) {
+    for (; count >= 2; count -= 2) {
+        const std::size_t pair = 2 * static_cast<std::size_t>(n % 100);
+        n /= 100;
+        end -= 2;
+        end[0] = kDigitPairs[pair];
+        end[1] = kDigitPairs[pair + 1];
+    }
+    if (count == 1) end[-1] = static_cast<char>('0' + n);
+}
+
+// The `count` digits of n (< 10^18) at out.  The last nine and the ones
+// before them are spelled apart, with 32-bit divisions: they are shorter
+// than 64-bit ones, and the two halves do not wait on each other.
+void SpellDigits(char* out, int count, std::uint64_t n) {
+    constexpr std::uint64_t kTenPow9 = 1'000'000'000;
+    if (count <= 9) {
+        SpellDigits32(out + count, count, static_cast<std::uint32_t>(n));
+        return;
+    }
+    SpellDigits32(out + count, 9, static_cast<std::uint32_t>(n % kTenPow9));
+    SpellDigits32(out + count - 9, count - 9, static_cast<std::uint32_t>(n / kTenPow9));
+}
+
 using detail::NumberText;
 
 template <class Text>
@@ -239,17 +265,7 @@ DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
     form.negative = negative;
     form.exponent = exponent;
     form.count = count;
-    // Two digits at a time from the right: each step is one division of
-    // kept, and the divisions follow each other, so halving their number
-    // halves the time the digits take.
-    int k = count;
-    for (; k >= 2; k -= 2) {
-        const std::size_t pair = 2 * static_cast<std::size_t>(kept % 100);
-        kept /= 100;
-        form.digits[static_cast<std::size_t>(k) - 2] = kDigitPairs[pair];
-        form.digits[static_cast<std::size_t>(k) - 1] = kDigitPairs[pair + 1];
-    }
-    if (k == 1) form.digits[0] = static_cast<char>('0' + kept);
+    SpellDigits(form.digits.data(), count, kept);
     return form;
 }
 
