@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -94,6 +95,88 @@ TEST_F(Conversions, EachRowHasItsConversion) {
     FieldSet bad = start;
     bad.grausGD = u"abc";
     EXPECT_THROW(Convert(Row::DecimalDegrees, bad), ReadingFailure);
+}
+
+// TryConvert returns what Convert throws: the kind and the message, after
+// the same writes.  Each kind of failure, before any write and after some,
+// and a success.
+TEST_F(Conversions, TryConvertReturnsTheFailureConvertThrows) {
+    struct Case {
+        Row row;
+        Fields fields;
+        std::optional<FailureKind> kind;
+        const char* message;
+        Fields after;
+    };
+    constexpr auto kReading = FailureKind::Reading;
+    constexpr auto kOverflow = FailureKind::Overflow;
+    constexpr auto kInvalid = FailureKind::InvalidOperation;
+    const Case cases[] = {
+        {Row::DecimalDegrees,
+         {"38.719800", "0", "0", "0", "0", "0", "0"},
+         std::nullopt,
+         "",
+         {"38.719800", "38", "43", "11.279", "38", "43", "187.999"}},
+        {Row::DecimalDegrees,
+         {"3,8x", "0", "0", "0", "0", "0", "0"},
+         kReading,
+         "'3.8x' is not a valid floating point value",
+         {"3,8x", "0", "0", "0", "0", "0", "0"}},
+        {Row::DecimalDegrees,
+         {"1e309", "0", "0", "0", "0", "0", "0"},
+         kOverflow,
+         "Floating point overflow",
+         {"1e309", "0", "0", "0", "0", "0", "0"}},
+        {Row::DecimalDegrees,
+         {"1e19", "0", "0", "0", "0", "0", "0"},
+         kInvalid,
+         "Invalid floating point operation",
+         {"1e19", "0", "0", "0", "0", "0", "0"}},
+        {Row::DegreesMinutesSeconds,
+         {"0", "38", "43,5", "11.28", "0", "0", "0"},
+         kReading,
+         "'43,5' is not a valid floating point value",
+         {"0", "38", "43,5", "11.28", "0", "0", "0"}},
+        {Row::DegreesMinutesSeconds,
+         {"0", "38", "43", "1e18", "0", "0", "0"},
+         kInvalid,
+         "Invalid floating point operation",
+         {"277777777777816.498000", "38", "43", "1e18", "38", "43", "0"}},
+        {Row::DecimalMinutes,
+         {"0", "0", "0", "0", "x", "60", "0"},
+         kReading,
+         "'x' is not a valid floating point value",
+         {"0", "0", "0", "0", "x", "60", "0"}},
+        {Row::DecimalMinutes,
+         {"0", "0", "0", "0", "38", "43", "1e309"},
+         kOverflow,
+         "Floating point overflow",
+         {"0", "0", "0", "0", "38", "43", "1e309"}},
+    };
+    for (const Case& c : cases) {
+        FieldSet tried = ToFieldSet(c.fields);
+        const std::optional<Failure> failure = TryConvert(c.row, tried);
+        ExpectFields(tried, c.after);
+        EXPECT_EQ(failure.has_value(), c.kind.has_value()) << c.fields.grausGD << " " << c.fields.segundos;
+
+        FieldSet thrown = ToFieldSet(c.fields);
+        try {
+            Convert(c.row, thrown);
+            EXPECT_FALSE(c.kind.has_value()) << c.message;
+        } catch (const ConversionFailure& exception) {
+            ASSERT_TRUE(failure.has_value()) << c.message;
+            EXPECT_EQ(failure->kind, c.kind);
+            EXPECT_EQ(ToUtf8(failure->message), c.message);
+            EXPECT_EQ(exception.kind(), failure->kind);
+            EXPECT_EQ(exception.message(), failure->message);
+            // Each kind is thrown as its own class.
+            EXPECT_EQ(dynamic_cast<const ReadingFailure*>(&exception) != nullptr, c.kind == kReading);
+            EXPECT_EQ(dynamic_cast<const OverflowFailure*>(&exception) != nullptr, c.kind == kOverflow);
+            EXPECT_EQ(dynamic_cast<const InvalidOperationFailure*>(&exception) != nullptr,
+                      c.kind == kInvalid);
+        }
+        EXPECT_EQ(thrown, tried) << c.message;
+    }
 }
 
 // ---------------------------------------------------------------- degrees

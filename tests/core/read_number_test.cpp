@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "angulos/conversion.hpp"
@@ -252,6 +255,52 @@ TEST(FractionPart, KeepsTheSignAndGivesPositiveZeroForWholeValues) {
         EXPECT_FALSE(SignBit(FractionPart(whole))) << static_cast<double>(whole);
     }
     EXPECT_EQ(FractionPart(11.28), Extended(11.28) - 11.0);
+}
+
+// The conversions truncate Doubles in Double arithmetic; the answers must be
+// those of the Extended forms, the sign of a zero fraction included, and
+// the truncation must fail where the Extended one fails.
+TEST(TruncToInt64AndFractionPart, DoubleFormsAgreeWithTheExtendedOnes) {
+    constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+    constexpr double kValues[] = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  -0.5,
+                                  -0.99,
+                                  1.0,
+                                  -1.0,
+                                  38.5,
+                                  -38.5,
+                                  11.28,
+                                  0x1p52 - 0.5,
+                                  -0x1p52 + 0.5,
+                                  0x1p52 + 1,
+                                  0x1p53,
+                                  kTiny,
+                                  -kTiny,
+                                  0x1p62 + 0x1p10,
+                                  -0x1p63,
+                                  0x1p63,
+                                  1e300,
+                                  -1e300,
+                                  std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    for (const double x : kValues) {
+        if (std::isfinite(x)) {
+            EXPECT_EQ(FractionPart(x), FractionPart(Extended(x))) << x;
+            EXPECT_EQ(SignBit(FractionPart(x)), SignBit(FractionPart(Extended(x)))) << x;
+        }
+        std::optional<std::int64_t> from_double, from_extended;
+        try {
+            from_double = TruncToInt64(x);
+        } catch (const InvalidOperationFailure&) {
+        }
+        try {
+            from_extended = TruncToInt64(Extended(x));
+        } catch (const InvalidOperationFailure&) {
+        }
+        EXPECT_EQ(from_double, from_extended) << x;
+    }
 }
 
 }  // namespace

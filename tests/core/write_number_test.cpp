@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "angulos/conversion.hpp"
 #include "bits.hpp"
@@ -133,6 +134,20 @@ TEST(DecimalDigits, EstimateAndTwoRoundings) {
     EXPECT_EQ(DecimalDigits(ReadNumber(u"0.999999999999999999"), 18, kUnlimitedDecimals).exponent, 0);
     EXPECT_EQ(DecimalDigits(std::numeric_limits<Extended>::infinity(), 15, 0).kind,
               DecimalForm::Kind::Infinity);
+}
+
+TEST(DecimalDigits, SpellsEveryCountOfDigits) {
+    // Whole numbers below 10^18 are exact, so their digits are their own:
+    // each count from 1 to 18, and zeros inside the last nine digits and
+    // at their front, where the two halves of the spelling meet.
+    for (const char* digits :
+         {"7", "38", "188", "4321", "98765", "123456", "1234567", "12345678", "123456789", "1000000001",
+          "98000000007", "120000000034", "1234567890123", "99999999999999", "100000000000000001",
+          "123456789012345678", "900000000000000009"}) {
+        const DecimalForm form = DecimalDigits(ReadNumber(testing::U16(digits)), 18, kUnlimitedDecimals);
+        EXPECT_EQ(form.Digits(), digits);
+        EXPECT_EQ(form.exponent, static_cast<int>(std::string_view(digits).size()));
+    }
 }
 
 TEST(IntegerText, FullRangeWithoutGrouping) {
