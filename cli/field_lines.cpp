@@ -93,6 +93,12 @@ constexpr std::size_t kEscapedRoom = 2;
 
 char* PutEscaped(char* dest, std::u16string_view text) {
     return PutUtf8Text<kEscapedRoom>(dest, text, [](char* dest, char c) {
+        // The four escaped characters are the backslash and three below the
+        // space; one test lets the digits, points and letters through.
+        if (c > '\r' && c != '\\') {
+            *dest = c;
+            return dest + 1;
+        }
         char escaped;
         switch (c) {
             case '\t':

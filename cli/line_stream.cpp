@@ -38,7 +38,12 @@ bool LineReader::TooLong(std::size_t length, bool ends_in_cr) const {
 bool LineReader::LineReady() {
     if (begin_ + scanned_ < end_) {
         const char* from = buffer_.get() + begin_ + scanned_;
-        if (std::memchr(from, '\n', end_ - begin_ - scanned_)) return true;
+        if (const void* feed = std::memchr(from, '\n', end_ - begin_ - scanned_)) {
+            // Next() looks from the line feed on instead of scanning the
+            // line a second time.
+            scanned_ = static_cast<std::size_t>(static_cast<const char*>(feed) - (buffer_.get() + begin_));
+            return true;
+        }
         scanned_ = end_ - begin_;
     }
     return at_end_ && (begin_ < end_ || skipping_);

@@ -98,12 +98,12 @@ std::optional<Failure> TryConvertDecimalDegrees(FieldSet& fields) {
     // Steps 10 and 11, in this order.
     degrees_text.CopyTo(fields.graus);
     minutes_text.CopyTo(fields.minutos);
-    (*seconds_text).CopyTo(fields.segundos);
+    seconds_text->CopyTo(fields.segundos);
     degrees_text.CopyTo(fields.graus2);
     minutes_text.CopyTo(fields.minutos2);
     Checked<detail::NumberText> thousandths_text = checked::WholeDotDigits(*t);
     if (!thousandths_text.ok()) return thousandths_text.TakeFailure();
-    (*thousandths_text).CopyTo(fields.gm_decimais);
+    thousandths_text->CopyTo(fields.gm_decimais);
     return std::nullopt;
 }
 
@@ -133,7 +133,7 @@ std::optional<Failure> TryConvertDegreesMinutesSeconds(FieldSet& fields) {
     fields.minutos2 = fields.minutos;
     Checked<detail::NumberText> thousandths_text = checked::WholeDotDigits(*t);
     if (!thousandths_text.ok()) return thousandths_text.TakeFailure();
-    (*thousandths_text).CopyTo(fields.gm_decimais);
+    thousandths_text->CopyTo(fields.gm_decimais);
     return std::nullopt;
 }
 

@@ -29,6 +29,7 @@ public:
     // The value; only when ok().
     const T& operator*() const noexcept { return value_; }
     T& operator*() noexcept { return value_; }
+    const T* operator->() const noexcept { return &value_; }
     // The failure, handed on; only when not ok().  Moved, not copied: a
     // reading failure quotes its whole text, which may be a pasted million
     // characters.
