@@ -291,9 +291,11 @@ TEST(ExtendedDifferential, ConversionsToDoubleAndIntegers) {
             mismatches.Add("round to int64 " + Hex(f) + ": x87 " + std::to_string(detail::RoundToInt64(x)) +
                            ", software " + std::to_string(detail::RoundToInt64(s)));
         }
-        if (x >= -0x1p63L && x < 0x1p63L && detail::TruncateToInt64(x) != detail::TruncateToInt64(s)) {
+        // The hardware's own truncating conversion, which the core no longer
+        // uses (it truncates on the fields, as the software type does).
+        if (x >= -0x1p63L && x < 0x1p63L && static_cast<std::int64_t>(x) != detail::TruncateToInt64(s)) {
             mismatches.Add("truncate to int64 " + Hex(f) + ": x87 " +
-                           std::to_string(detail::TruncateToInt64(x)) + ", software " +
+                           std::to_string(static_cast<std::int64_t>(x)) + ", software " +
                            std::to_string(detail::TruncateToInt64(s)));
         }
         if (!std::isnan(x) && !IsInf(s) && s != E(0.0) &&
