@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
 # Throughput of `angulos-cli --fields`: generates a file of field-set lines
-# (a million by default), converts it once, and reports lines per second and
-# the peak resident memory.  The memory figure should not change with the
-# number of lines; try `LINES=4000000` to see that it does not.
+# (a million by default), converts it RUNS times (default 5), and reports
+# the medians of the time per line and the peak resident memory.  The
+# memory figure should not change with the number of lines; try
+# `LINES=4000000` to see that it does not.
 #
-#   bench/cli_throughput.sh [path/to/angulos-cli]
+#   bench/cli_throughput.sh [path/to/angulos-cli [path/to/previous/angulos-cli]]
 #
-# Needs GNU time (/usr/bin/time, Debian package "time") for the peak memory.
+# With a second program (the build of an earlier commit, say), the two run
+# in turn, A B A B ..., on the same file, so that both see the same state of
+# a shared machine; the ratio is taken run by run, and their answers are
+# compared byte for byte.  Where GeographicLib's GeoConvert is installed
+# (Debian package geographiclib-tools), `GeoConvert -d` takes its turn too,
+# on as many angles as there are lines (half as many lines of a latitude and
+# a longitude), as a reference for the time per angle.
+#
+# Needs GNU time (/usr/bin/time, Debian package "time") and python3.
 set -euo pipefail
 
 program=${1:-build/release/cli/angulos-cli}
+previous=${2:-}
 lines=${LINES:-1000000}
+runs=${RUNS:-5}
 source "$(dirname "$0")/cli_checks.sh"
 check_cli_and_time "$program"
+if [[ -n $previous ]]; then check_cli_and_time "$previous"; fi
+geoconvert=$(command -v GeoConvert || true)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -31,24 +44,60 @@ awk -v n="$lines" 'BEGIN {
         else             printf "1\tabc\t38\t43\t11.28\t38\t43\t188\n";
     }
 }' > "$work/in.tsv"
-
-LC_ALL=C /usr/bin/time -v -o "$work/time.txt" "$program" --fields < "$work/in.tsv" > "$work/out.tsv"
-
-answered=$(wc -l < "$work/out.tsv")
-if [[ $answered -ne $lines ]]; then
-    echo "expected $lines answers, got $answered" >&2
-    exit 1
+# The same number of angles in decimal degrees for GeoConvert, two a line.
+if [[ -n $geoconvert ]]; then
+    awk -v n="$lines" 'BEGIN {
+        srand(5);
+        for (i = 0; i < n / 2; i++) printf "%.6f %.6f\n", rand() * 180 - 90, rand() * 360 - 180;
+    }' > "$work/angles.txt"
 fi
-elapsed=$(sed -n 's/^.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time.txt")
-user=$(sed -n 's/^.*User time (seconds): //p' "$work/time.txt")
-system=$(sed -n 's/^.*System time (seconds): //p' "$work/time.txt")
-peak_kib=$(sed -n 's/^.*Maximum resident set size (kbytes): //p' "$work/time.txt")
-seconds=$(awk -v t="$elapsed" 'BEGIN { n = split(t, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }')
 
-awk -v n="$lines" -v s="$seconds" -v u="$user" -v y="$system" -v k="$peak_kib" -v in_bytes="$(stat -c %s "$work/in.tsv")" 'BEGIN {
-    printf "lines:        %d (%.1f MB in)\n", n, in_bytes / 1e6;
-    printf "wall time:    %.2f s (user %.2f s, system %.2f s)\n", s, u, y;
-    printf "throughput:   %.0f lines/s\n", (s > 0 ? n / s : 0);
-    printf "per line:     %.0f ns\n", (n > 0 ? s * 1e9 / n : 0);
-    printf "peak RSS:     %.1f MiB\n", k / 1024;
-}'
+# run NAME COMMAND...: one timed run, its figures appended to NAME.times as
+# "wall user system peak_kib".
+run() {
+    local name=$1
+    shift
+    LC_ALL=C /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$@" > "$work/$name.out"
+    cat "$work/time" >> "$work/$name.times"
+}
+
+for _ in $(seq "$runs"); do
+    run ours "$program" --fields < "$work/in.tsv"
+    answered=$(wc -l < "$work/ours.out")
+    if [[ $answered -ne $lines ]]; then
+        echo "expected $lines answers, got $answered" >&2
+        exit 1
+    fi
+    if [[ -n $previous ]]; then
+        run previous "$previous" --fields < "$work/in.tsv"
+        if ! cmp -s "$work/ours.out" "$work/previous.out"; then
+            echo "the two programs' answers differ: $(cmp "$work/ours.out" "$work/previous.out")" >&2
+            exit 1
+        fi
+    fi
+    if [[ -n $geoconvert ]]; then run geoconvert "$geoconvert" -d < "$work/angles.txt"; fi
+done
+
+python3 - "$work" "$lines" "$runs" "$(stat -c %s "$work/in.tsv")" <<'PY'
+import pathlib, statistics, sys
+work, lines, runs, in_bytes = pathlib.Path(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+def times(name):
+    path = work / f"{name}.times"
+    return [tuple(map(float, l.split())) for l in path.read_text().splitlines()] if path.exists() else []
+ours, previous, geo = times("ours"), times("previous"), times("geoconvert")
+med = lambda rows, i: statistics.median(r[i] for r in rows)
+cpu = lambda r: r[1] + r[2]
+print(f"lines:        {lines} ({in_bytes / 1e6:.1f} MB in), median of {runs} runs")
+print(f"wall time:    {med(ours, 0):.2f} s (user {med(ours, 1):.2f} s, system {med(ours, 2):.2f} s)")
+print(f"throughput:   {lines / med(ours, 0):.0f} lines/s")
+print(f"per line:     {med(ours, 0) * 1e9 / lines:.0f} ns ({statistics.median(map(cpu, ours)) * 1e9 / lines:.0f} ns of processor time)")
+print(f"peak RSS:     {med(ours, 3) / 1024:.1f} MiB")
+if previous:
+    ratio = statistics.median(cpu(a) / cpu(b) for a, b in zip(ours, previous))
+    print(f"previous:     {statistics.median(map(cpu, previous)) * 1e9 / lines:.0f} ns of processor time a line, "
+          f"peak RSS {med(previous, 3) / 1024:.1f} MiB; this one takes {ratio:.2f} of its time; same answers")
+if geo:
+    ratio = statistics.median(cpu(g) / cpu(a) for a, g in zip(ours, geo))
+    print(f"GeoConvert -d: {statistics.median(map(cpu, geo)) * 1e9 / lines:.0f} ns of processor time an angle; "
+          f"angulos-cli is {ratio:.1f} times as fast per angle")
+PY
