@@ -1,8 +1,8 @@
 // The failing primitives as the conversions use them inside the core: each
 // returns its value or the failure that took its place, and a conversion
 // stops at the first failure and hands it on.  The public functions of the
-// same names (read_number.hpp; WholeDotDigits, number_text.hpp) throw that
-// failure instead.
+// same names (ReadNumber, ToDouble and TruncToInt64 in read_number.hpp,
+// WholeDotDigits in write_number.hpp) throw that failure instead.
 #pragma once
 
 #include <cmath>

@@ -122,13 +122,13 @@ void AppendIntegerPart(Text& out, const DecimalForm& form, char16_t separator) {
 
 int Clamp(int precision) { return std::clamp(precision, 2, 18); }
 
-// Appends characters 3 to 5 of the plain text of a fraction part f in [0, 1]: the
-// text GeneralText writes with precision 15 from 0.0001 up, but never in the
-// exponent form.  That text is "0" (no digits), "1" (a fraction that rounds
-// up to one) or "0", the point, -E zeros and the digits; so characters 3 to
-// 5 are the first three of the zeros and digits, and nothing for "0" and "1".
-// Formed here without building the whole text, since every seconds and
-// thousandths field passes through it.
+// Appends characters 3 to 5 of the plain text of a fraction part f in
+// [0, 1]: the text GeneralText writes with precision 15 from 0.0001 up, but
+// never in the exponent form.  That text is "0" (no digits), "1" (a fraction
+// that rounds up to one) or "0", the point, -E zeros and the digits; so
+// characters 3 to 5 are the first three of the zeros and digits, and nothing
+// for "0" and "1".  Formed here without building the whole text, since every
+// seconds and thousandths field passes through it.
 void AppendPlainFractionDecimals(NumberText& text, Extended f) {
     const DecimalForm form = DecimalDigits(f, 15, kUnlimitedDecimals);
     if (form.count == 0 || form.exponent == 1) return;
