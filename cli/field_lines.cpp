@@ -91,36 +91,34 @@ constexpr std::size_t kKeptFieldCapacity = 1 << 12;
 // take two bytes each.
 constexpr std::size_t kEscapedRoom = 2;
 
-char* PutEscaped(char* dest, std::u16string_view text) {
-    return PutUtf8Text<kEscapedRoom>(dest, text, [](char* dest, char c) {
-        // The four escaped characters are the backslash and three below the
-        // space; one test lets the digits, points and letters through.
-        if (c > '\r' && c != '\\') {
+char* PutEscapedAscii(char* dest, char c) {
+    // The four escaped characters are the backslash and three below the
+    // space; one test lets the digits, points and letters through.
+    if (c > '\r' && c != '\\') {
+        *dest = c;
+        return dest + 1;
+    }
+    char escaped;
+    switch (c) {
+        case '\t':
+            escaped = 't';
+            break;
+        case '\n':
+            escaped = 'n';
+            break;
+        case '\r':
+            escaped = 'r';
+            break;
+        case '\\':
+            escaped = '\\';
+            break;
+        default:
             *dest = c;
             return dest + 1;
-        }
-        char escaped;
-        switch (c) {
-            case '\t':
-                escaped = 't';
-                break;
-            case '\n':
-                escaped = 'n';
-                break;
-            case '\r':
-                escaped = 'r';
-                break;
-            case '\\':
-                escaped = '\\';
-                break;
-            default:
-                *dest = c;
-                return dest + 1;
-        }
-        dest[0] = '\\';
-        dest[1] = escaped;
-        return dest + 2;
-    });
+    }
+    dest[0] = '\\';
+    dest[1] = escaped;
+    return dest + 2;
 }
 
 char* Put(char* dest, std::string_view word) {
@@ -128,26 +126,49 @@ char* Put(char* dest, std::string_view word) {
     return dest + word.size();
 }
 
+// Answers whose texts hold up to this many units in all take their room at
+// once; a longer one takes it text by text.
+constexpr std::size_t kShortAnswerUnits = 1 << 12;
+
 // The answer of a line that was understood: "ok" or "fail" and the
-// failure's message, then the seven texts, each after a tab.  It is written
-// through a pointer into room taken once for all of it, since the texts are
-// short and room taken per text would cost more than writing them.
+// failure's message, then the seven texts, each after a tab.  A short
+// answer, as on nearly every line, is written through a pointer into room
+// taken once for all of it, since room taken per text would cost more than
+// writing the texts.  A long one takes room for each text alone: room for
+// all at once, three bytes a unit, would be more memory than a line at the
+// limit needs.
 void AppendAnswer(std::string& out, const std::optional<Failure>& failure, const FieldSet& fields) {
     constexpr std::string_view kFail = "fail\t";
     std::size_t units = failure ? failure->message.size() : 0;
     for (const Field field : kFields) units += Text(fields, field).size();
+
+    if (units > kShortAnswerUnits) {
+        if (failure) {
+            out += kFail;
+            AppendUtf8<kEscapedRoom>(out, failure->message, PutEscapedAscii);
+        } else {
+            out += "ok";
+        }
+        for (const Field field : kFields) {
+            out += '\t';
+            AppendUtf8<kEscapedRoom>(out, Text(fields, field), PutEscapedAscii);
+        }
+        out += '\n';
+        return;
+    }
+
     const std::size_t old_size = out.size();
     out.resize(old_size + kFail.size() + kFieldCount + 1 + kUtf8RoomPerUnit<kEscapedRoom> * units);
     char* dest = out.data() + old_size;
     if (failure) {
         dest = Put(dest, kFail);
-        dest = PutEscaped(dest, failure->message);
+        dest = PutUtf8Text<kEscapedRoom>(dest, failure->message, PutEscapedAscii);
     } else {
         dest = Put(dest, "ok");
     }
     for (const Field field : kFields) {
         *dest++ = '\t';
-        dest = PutEscaped(dest, Text(fields, field));
+        dest = PutUtf8Text<kEscapedRoom>(dest, Text(fields, field), PutEscapedAscii);
     }
     *dest++ = '\n';
     out.resize(static_cast<std::size_t>(dest - out.data()));
