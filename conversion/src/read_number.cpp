@@ -78,9 +78,11 @@ private:
     bool exact_ = true;
 };
 
-}  // namespace
-
-Checked<Extended> checked::ReadNumber(std::u16string_view text) {
+// The reading itself: the value, or false when the text is no number.  The
+// callers make the failure, each its own way, so that the throwing
+// ReadNumber passes no Checked through memory (with the x87 it returns its
+// value in a register).
+bool ReadValue(std::u16string_view text, Extended& result) noexcept {
     // Characters outside ASCII and NUL never take part in the syntax: there
     // is no code page here to map look-alikes into ASCII, so any of them
     // falls through every test below and makes the text no number.
@@ -116,7 +118,7 @@ Checked<Extended> checked::ReadNumber(std::u16string_view text) {
             ++i;
         }
     }
-    if (!mantissa_seen) return MakeReadingFailure(text);
+    if (!mantissa_seen) return false;
 
     // Step 3: the exponent.  A letter without digits counts as 0.
     int exponent = 0;
@@ -136,24 +138,37 @@ Checked<Extended> checked::ReadNumber(std::u16string_view text) {
 
     // Step 4: trailing spaces, then the end.
     while (i < n && text[i] == u' ') ++i;
-    if (i != n) return MakeReadingFailure(text);
+    if (i != n) return false;
 
     // Step 5: scale.  An accumulation that overflowed is no number whatever
     // the scale does afterwards; multiplying can only keep an infinity, and
     // dividing by table entries (all >= 1) can never create one, so looking
     // at the two values is the whole overflow check.
     const Extended digits = accumulator.Value();
-    if (IsInf(digits)) return MakeReadingFailure(text);
+    if (IsInf(digits)) return false;
     const std::int64_t scale = exponent - fraction_digits;
     Extended value =
         scale <= -kZeroScale ? Extended(0.0) : detail::ScaleByPowerOfTen(digits, static_cast<int>(scale));
-    if (IsInf(value)) return MakeReadingFailure(text);
+    if (IsInf(value)) return false;
 
     // Step 6: the sign; a zero (also one that underflowed) becomes -0.
-    return negative ? -value : value;
+    result = negative ? -value : value;
+    return true;
 }
 
-Extended ReadNumber(std::u16string_view text) { return ValueOrThrow(checked::ReadNumber(text)); }
+}  // namespace
+
+Checked<Extended> checked::ReadNumber(std::u16string_view text) {
+    Extended value;
+    if (!ReadValue(text, value)) return MakeReadingFailure(text);
+    return value;
+}
+
+Extended ReadNumber(std::u16string_view text) {
+    Extended value;
+    if (!ReadValue(text, value)) throw ReadingFailure(text);
+    return value;
+}
 
 double ToDouble(Extended value) { return ValueOrThrow(checked::ToDouble(value)); }
 
