@@ -78,11 +78,13 @@ private:
     bool exact_ = true;
 };
 
-// The reading itself: the value, or false when the text is no number.  The
-// callers make the failure, each its own way, so that the throwing
-// ReadNumber passes no Checked through memory (with the x87 it returns its
-// value in a register).
-bool ReadValue(std::u16string_view text, Extended& result) noexcept {
+// The reading itself.  For a text that is no number it returns what
+// no_number() gives: the checked reading returns the failure, the public
+// one throws it.  Each caller has its own instance, which takes it inline,
+// so that neither passes the value through memory once more (with the x87
+// the public ReadNumber returns it in a register).
+template <class Result, class NoNumber>
+Result Read(std::u16string_view text, NoNumber no_number) {
     // Characters outside ASCII and NUL never take part in the syntax: there
     // is no code page here to map look-alikes into ASCII, so any of them
     // falls through every test below and makes the text no number.
@@ -118,7 +120,7 @@ bool ReadValue(std::u16string_view text, Extended& result) noexcept {
             ++i;
         }
     }
-    if (!mantissa_seen) return false;
+    if (!mantissa_seen) return no_number();
 
     // Step 3: the exponent.  A letter without digits counts as 0.
     int exponent = 0;
@@ -138,36 +140,31 @@ bool ReadValue(std::u16string_view text, Extended& result) noexcept {
 
     // Step 4: trailing spaces, then the end.
     while (i < n && text[i] == u' ') ++i;
-    if (i != n) return false;
+    if (i != n) return no_number();
 
     // Step 5: scale.  An accumulation that overflowed is no number whatever
     // the scale does afterwards; multiplying can only keep an infinity, and
     // dividing by table entries (all >= 1) can never create one, so looking
     // at the two values is the whole overflow check.
     const Extended digits = accumulator.Value();
-    if (IsInf(digits)) return false;
+    if (IsInf(digits)) return no_number();
     const std::int64_t scale = exponent - fraction_digits;
     Extended value =
         scale <= -kZeroScale ? Extended(0.0) : detail::ScaleByPowerOfTen(digits, static_cast<int>(scale));
-    if (IsInf(value)) return false;
+    if (IsInf(value)) return no_number();
 
     // Step 6: the sign; a zero (also one that underflowed) becomes -0.
-    result = negative ? -value : value;
-    return true;
+    return negative ? -value : value;
 }
 
 }  // namespace
 
 Checked<Extended> checked::ReadNumber(std::u16string_view text) {
-    Extended value;
-    if (!ReadValue(text, value)) return MakeReadingFailure(text);
-    return value;
+    return Read<Checked<Extended>>(text, [&] { return Checked<Extended>(MakeReadingFailure(text)); });
 }
 
 Extended ReadNumber(std::u16string_view text) {
-    Extended value;
-    if (!ReadValue(text, value)) throw ReadingFailure(text);
-    return value;
+    return Read<Extended>(text, [&]() -> Extended { throw ReadingFailure(text); });
 }
 
 double ToDouble(Extended value) { return ValueOrThrow(checked::ToDouble(value)); }
