@@ -257,10 +257,15 @@ DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
     }
 
     // Step 9: drop trailing zeros; nothing left is zero, without a sign.
+    // A nonzero kept has at most 17 of them, so taking off 16, 8, 4, 2 and
+    // 1 where they are there leaves none: five tests, where one zero at a
+    // time took up to 17 divisions one after another ("11.28" has 13).
     if (kept == 0) return form;
-    while (kept % 10 == 0) {
-        kept /= 10;
-        --count;
+    for (int zeros = 16; zeros >= 1; zeros /= 2) {
+        if (kept % kPowersOfTen[zeros] == 0) {
+            kept /= kPowersOfTen[zeros];
+            count -= zeros;
+        }
     }
     form.negative = negative;
     form.exponent = exponent;
