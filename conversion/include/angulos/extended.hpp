@@ -80,8 +80,8 @@ inline long double FromSoftware(SoftwareExtended value) noexcept {
 
 // Toward zero, by clearing the fraction bits: truncl, like every x87
 // conversion toward zero, switches the unit's rounding control and back,
-// and each load of the control word stalls it for longer than the rest of
-// a conversion's arithmetic takes.
+// and each load of the control word stalls the unit (in angulos-cli's
+// batch mode the truncations took a sixth of the time that way).
 inline long double Trunc(long double value) noexcept { return FromSoftware(Trunc(AsSoftware(value))); }
 
 #else
