@@ -930,10 +930,11 @@ TEST_F(RunningProgram, KeepsFieldsAndFocusThroughMinimiseAndRestore) {
     EXPECT_EQ(program().FocusName(), "Button3");
 }
 
-// What a screen reader asks a control: its role, name and description,
-// through the object the control hands out for WM_GETOBJECT.
+// What a screen reader asks a control: its role, name, description and
+// states, through the object the control hands out for WM_GETOBJECT.
 struct Accessible {
     long role = 0;
+    long state = 0;
     std::u16string name;
     std::u16string description;
 };
@@ -955,6 +956,9 @@ std::optional<Accessible> Read(IAccessible* object) {
     VARIANT role;
     VariantInit(&role);
     if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) read.role = role.lVal;
+    VARIANT state;
+    VariantInit(&state);
+    if (SUCCEEDED(object->get_accState(self, &state)) && state.vt == VT_I4) read.state = state.lVal;
     BSTR name = nullptr;
     if (SUCCEEDED(object->get_accName(self, &name))) read.name = Take(name);
     BSTR description = nullptr;
@@ -963,16 +967,21 @@ std::optional<Accessible> Read(IAccessible* object) {
     return read;
 }
 
-// As a screen reader asks: the system carries the control's object over.
+// As a screen reader asks: the system carries the control's object over
+// from the program's process.  Any failure to get it is a fault.
 std::optional<Accessible> AccessibleOf(HWND control) {
     IAccessible* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&object))))
-        return std::nullopt;
+    const HRESULT reached = AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                                       reinterpret_cast<void**>(&object));
+    EXPECT_TRUE(SUCCEEDED(reached) && object != nullptr)
+        << "AccessibleObjectFromWindow answers 0x" << std::hex << static_cast<unsigned long>(reached);
+    if (FAILED(reached)) return std::nullopt;
     return Read(object);
 }
 
-// Every focusable control and two labels, as a screen reader reads them.
+// Every focusable control and two labels, as a screen reader reads them:
+// the role, name and description of the control table on every system, and
+// the states a reader goes by.
 void CheckAccessibleNames(const std::function<HWND(ControlId)>& control,
                           const std::function<std::optional<Accessible>(HWND)>& ask) {
     const std::u16string dms = u"graus, minutos e segundos";
@@ -1006,6 +1015,9 @@ void CheckAccessibleNames(const std::function<HWND(ControlId)>& control,
         EXPECT_EQ(read->role, want.role) << NameOf(want.id);
         EXPECT_EQ(Utf8(read->name), Utf8(want.name)) << NameOf(want.id);
         EXPECT_EQ(Utf8(read->description), Utf8(want.description)) << NameOf(want.id);
+        const bool focusable = want.role != ROLE_SYSTEM_STATICTEXT;
+        EXPECT_EQ((read->state & STATE_SYSTEM_FOCUSABLE) != 0, focusable) << NameOf(want.id) << " focusable";
+        EXPECT_EQ(read->state & STATE_SYSTEM_UNAVAILABLE, 0) << NameOf(want.id) << " is available";
     }
     // The names are for the screen reader alone: what the controls show is
     // still the design's text.
@@ -1013,11 +1025,22 @@ void CheckAccessibleNames(const std::function<HWND(ControlId)>& control,
     EXPECT_EQ(Utf8(TextOf(control(ControlId::grausGD))), "38.719800");
 }
 
+// The focusable controls' states as a reader sees them: `focused` alone
+// focused, and all of them unavailable while `unavailable`.
+void CheckAccessibleStates(const Program& program, ControlId focused, bool unavailable, const std::string& when) {
+    for (const ControlId id : shell::kTabOrder) {
+        const std::optional<Accessible> read = AccessibleOf(program.Control(id));
+        ASSERT_TRUE(read.has_value()) << when << ": " << NameOf(id) << " hands out an accessible object";
+        EXPECT_EQ((read->state & STATE_SYSTEM_FOCUSED) != 0, id == focused && !unavailable)
+            << when << ": " << NameOf(id) << " focused";
+        EXPECT_EQ((read->state & STATE_SYSTEM_UNAVAILABLE) != 0, unavailable)
+            << when << ": " << NameOf(id) << " unavailable";
+    }
+}
+
 // The window built in this process hands out the same objects as the
-// program's does for WM_GETOBJECT; this takes them directly, since Wine
-// cannot carry an IAccessible through LresultFromObject at all (it has no
-// proxy for the interface: the call fails with E_NOINTERFACE), not even
-// within one process.
+// program's does for WM_GETOBJECT; this takes them directly, without the
+// trip through the system that carries them to a reader's process.
 TEST(Accessibility, EachControlTellsItsRoleNameAndDescription) {
     const angulos::win32::ComApartment com;
     const TConverter window(GetModuleHandleW(nullptr), nullptr, nullptr);
@@ -1025,18 +1048,30 @@ TEST(Accessibility, EachControlTellsItsRoleNameAndDescription) {
                          [](HWND control) { return Read(angulos::win32::NewAccessibleObject(control)); });
 }
 
-// The whole way, from the screen reader's side, where the system can carry
-// the objects between processes (Windows); under Wine the test says so and
-// is skipped.
+// The whole way, from a screen reader's side: the system carries each
+// control's object from the program's process to this one.
 TEST_F(RunningProgram, TellsAnotherProcessEachControlsRoleNameAndDescription) {
     const angulos::win32::ComApartment com;
-    IAccessible* probe = nullptr;
-    const HRESULT reached = AccessibleObjectFromWindow(program().Control(ControlId::grausGD),
-                                                       static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                                       reinterpret_cast<void**>(&probe));
-    if (probe != nullptr) probe->Release();
-    if (reached == E_NOINTERFACE) GTEST_SKIP() << "this system cannot carry an IAccessible between processes";
     CheckAccessibleNames([&](ControlId id) { return program().Control(id); }, AccessibleOf);
+}
+
+// A reader is told where the focus is, and that the window takes no input
+// while the failure box is open.
+TEST_F(RunningProgram, TellsAnotherProcessTheFocusAndTheBlockedWindow) {
+    const angulos::win32::ComApartment com;
+    FocusByTab(program(), ControlId::minutos);
+    CheckAccessibleStates(program(), ControlId::minutos, false, "minutos focused");
+    FieldSet failing = angulos::InitialFieldSet();
+    failing.grausGD = u"abc";
+    program().SetFields(failing);
+    FocusByTab(program(), ControlId::Button1);
+    program().PostClick(ControlId::Button1);
+    ASSERT_TRUE(program().WaitForBox() != nullptr) << "the failure box appears";
+    CheckAccessibleStates(program(), ControlId::Button1, true, "the box open");
+    ReadAndDismissBox(program(), "grausGD abc");
+    ASSERT_TRUE(FocusBecomes(program(), ControlId::Button1)) << "the focus is back on Button1";
+    CheckAccessibleStates(program(), ControlId::Button1, false, "the box dismissed");
+    program().SetFields(angulos::InitialFieldSet());
 }
 
 TEST_F(RunningProgram, KeepsThePointWhenTheRegionalSettingsChange) { CheckSettingsChange(program()); }
