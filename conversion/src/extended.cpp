@@ -22,12 +22,6 @@ bool SetUpFloatingPoint() noexcept {
 
 namespace detail {
 
-unsigned short X87ControlWord() noexcept {
-    unsigned short word = 0;
-    __asm__ volatile("fnstcw %0" : "=m"(word));
-    return word;
-}
-
 int BinaryExponent(long double value) noexcept {
     const int field = SignExponentOf(value) & 0x7FFF;
     if (field != 0) return field - 16383;
@@ -43,6 +37,14 @@ const char* ExtendedName() noexcept { return "software"; }
 
 bool SetUpFloatingPoint() noexcept { return ExtendedPrecisionHolds(); }
 
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+unsigned short detail::X87ControlWord() noexcept {
+    unsigned short word = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
 #endif
 
 bool ExtendedPrecisionHolds() noexcept {

@@ -29,9 +29,12 @@ inline std::int64_t TruncateToInt64(long double value) noexcept { return static_
 // included; read from the bits instead of calling ilogbl.
 int BinaryExponent(long double value) noexcept;
 
-// The x87 control word as it stands.
-unsigned short X87ControlWord() noexcept;
+#endif
 
+#if defined(__x86_64__) || defined(__i386__)
+// The x87 control word as it stands, read from the processor; it exists on
+// every x86, whichever Extended the build computes in.
+unsigned short X87ControlWord() noexcept;
 #endif
 
 // The software type's own, in every build, where the x87 ones are checked

@@ -739,9 +739,11 @@ void CheckIconGroup(const std::wstring& executable) {
             const int width = entry.width == 0 ? 256 : entry.width;
             found.push_back(std::to_string(width) + "/" + std::to_string(entry.bitCount));
         }
-        const std::vector<std::string> expected = {"256/32", "128/32", "96/32", "80/32", "72/32",
-                                                   "64/32",  "48/32",  "32/32", "24/32", "16/32",
-                                                   "48/8",   "32/8",   "24/8",  "16/8"};
+        // The full-colour pictures in 32 bits, then the palette ones in 8, as
+        // the one list of the icon's sizes gives them.
+        std::vector<std::string> expected;
+        for (const int size : {ANGULOS_ICON_FULL_COLOUR_SIZES}) expected.push_back(std::to_string(size) + "/32");
+        for (const int size : {ANGULOS_ICON_PALETTE_SIZES}) expected.push_back(std::to_string(size) + "/8");
         EXPECT_TRUE(found == expected)
             << "MAINICON holds 256 to 16 pixels in 32 bits and 48 to 16 in 256 colours";
         // The manifest, read as the loader reads it.

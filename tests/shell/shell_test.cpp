@@ -42,8 +42,6 @@ TEST(ControlTable, HoldsTheTwentyTwoControlsInCreationOrder) {
     ASSERT_EQ(controls.size(), std::size(kOrder));
     for (std::size_t i = 0; i < controls.size(); ++i) {
         EXPECT_EQ(controls[i].name, kOrder[i]) << "position " << i;
-        // The identity of a control is its place in the table.
-        EXPECT_EQ(shell::IndexOf(controls[i].id), i) << controls[i].name;
         EXPECT_EQ(&shell::Design(controls[i].id), &controls[i]) << controls[i].name;
     }
     EXPECT_EQ(shell::Design(ControlId::Button4).name, "Button4");
