@@ -223,6 +223,35 @@ describe("phones", () => {
   }
 });
 
+// The browser's default font size (Settings, Appearance, Font size) stands
+// for the resolution: 20 px instead of 16 is the desktop window at 120
+// pixels per inch, whose 14-pixel font measures N = 16 in DejaVu Sans.
+describe("a default font size of 20 px", () => {
+  let browser;
+  before(async () => {
+    browser = await launch();
+  });
+  after(async () => {
+    if (browser) await browser.close();
+  });
+
+  it("lays the window out as the desktop does at 120 pixels per inch", async () => {
+    const page = await browser.newPage();
+    const session = await page.createCDPSession();
+    await session.send("Page.enable");
+    await session.send("Page.setFontSizes", { fontSizes: { standard: 20, fixed: 16 } });
+    await page.setViewport(kLaptop);
+    await page.goto(pageUrl);
+    await page.waitForFunction(() => document.documentElement.dataset.ready !== undefined);
+    const layout = await readLayout(page);
+    assert.equal(checkLayout(layout), 16);
+    assert.deepEqual(layout.client, [388, 322]);
+    assert.deepEqual(layout.controls.find((c) => c.name === "Button1").offset, [286, 55, 92, 31]);
+    assert.equal(await page.$eval("#Label1", (label) => getComputedStyle(label).fontSize), "14px");
+    await page.close();
+  });
+});
+
 for (const minimumFontSize of [16, 20, 24]) {
   describe(`a minimum font size of ${minimumFontSize} px`, () => {
     let browser;

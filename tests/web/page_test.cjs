@@ -503,7 +503,7 @@ describe("loading", () => {
 describe("screenshot", { skip: screenshotAt < 0 }, () => {
   it("takes a picture of the window", async () => {
     await restart();
-    await page.setViewport({ width: 420, height: 360 });
+    await page.setViewport({ width: 640, height: 360 });
     await page.screenshot({ path: process.argv[screenshotAt + 1] });
   });
 });
