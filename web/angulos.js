@@ -21,6 +21,8 @@
   const kWindowBorder = 1;
   const kDesignCaptionHeight = 22;
   const kDesignIconSize = 16;
+  // A bound on the growth, for a viewport that would take any window.
+  const kMostFontSteps = 200;
 
   function sayMissing(text) {
     const line = document.getElementById("missing");
@@ -147,29 +149,23 @@
     }
     // The window at the user's resolution; where it fills the viewport, the
     // resolution grows a font pixel at a time while the window still fits,
-    // never below what the user's fonts make of it.
+    // but the window never gets smaller than the user's fonts make it.
     function chooseLayout() {
       let layout = layOut(userPixelsPerInch());
       if (!matchMedia(kFillsViewport).matches) return layout;
       const viewport = document.documentElement;
-      for (let step = 0; step < 200; ++step) {
-        let next = layout.pixelsPerInch + 1;
+      for (let step = 0; step < kMostFontSteps; ++step) {
         const font = core._angulos_window_font_height(layout.pixelsPerInch);
+        let next = layout.pixelsPerInch + 1;
         while (core._angulos_window_font_height(next) === font) ++next;
         const larger = layOut(next);
-        if (larger.textHeight <= layout.textHeight && larger.textHeight > 0) {
-          layout = larger;
-          continue;
-        }
         if (outerWidth(larger) > viewport.clientWidth || outerHeight(larger) > viewport.clientHeight) break;
         layout = larger;
       }
       return layout;
     }
     const captionIcon = document.getElementById("caption-icon");
-    let applied = null;
     function applyLayout(layout) {
-      applied = layout;
       const root = document.documentElement.style;
       root.setProperty("--scale", String(layout.textHeight / kDesignTextHeight));
       root.setProperty("--font", layout.windowFont + "px");
@@ -187,20 +183,16 @@
         style.fontSize = (control.grey ? layout.greyFont : layout.windowFont) + "px";
       });
     }
-    function layOutAgain() {
-      const layout = chooseLayout();
-      const same = applied && applied.pixelsPerInch === layout.pixelsPerInch &&
-        applied.rects.every((rect, k) => rect.every((value, i) => value === layout.rects[k][i]));
-      if (!same) applyLayout(layout);
-      if (box.open) placeBox();
-    }
+    // A turned phone, a resized window or the browser's zoom (which can
+    // change what a minimum font size makes of the font) lay it out anew.
     let layoutPending = false;
     window.addEventListener("resize", () => {
       if (layoutPending) return;
       layoutPending = true;
       requestAnimationFrame(() => {
         layoutPending = false;
-        layOutAgain();
+        applyLayout(chooseLayout());
+        if (box.open) placeBox();
       });
     });
 
@@ -223,7 +215,8 @@
     // near it.  With no pointer over the page the box is centred.
     let pointer = null;
     const notePointer = (event) => {
-      pointer = { kind: event.pointerType === "mouse" ? 1 : 2, x: Math.round(event.clientX), y: Math.round(event.clientY) };
+      const kind = event.pointerType === "mouse" ? 1 : 2;
+      pointer = { kind, x: Math.round(event.clientX), y: Math.round(event.clientY) };
     };
     document.addEventListener("pointerdown", notePointer, true);
     document.addEventListener("pointermove", (event) => event.pointerType === "mouse" && notePointer(event), true);

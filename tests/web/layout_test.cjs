@@ -131,7 +131,8 @@ function checkLayout(layout) {
                                        bottom: Math.max(c.rect.bottom, c.text.bottom) } : c.rect);
   for (const [k, a] of layout.controls.entries()) {
     for (const b of layout.controls.slice(k + 1)) {
-      assert.ok(!overlap(footprint(a), footprint(b)), `${a.name} ${show(footprint(a))} clear of ${b.name} ${show(footprint(b))}`);
+      const [one, other] = [footprint(a), footprint(b)];
+      assert.ok(!overlap(one, other), `${a.name} ${show(one)} clear of ${b.name} ${show(other)}`);
     }
   }
   return n;
@@ -144,12 +145,12 @@ async function checkBox(page) {
   await page.$eval("#Button4", (button) => button.click());
   const box = await page.evaluate(() => {
     const rect = (r) => ({ left: r.left, top: r.top, right: r.right, bottom: r.bottom });
+    const [box, ok, viewport] = [document.getElementById("box"), document.getElementById("box-ok"), document.documentElement];
     const range = document.createRange();
-    range.selectNodeContents(document.getElementById("box-ok"));
-    return { open: document.getElementById("box").open,
-             box: rect(document.getElementById("box").getBoundingClientRect()),
-             ok: rect(document.getElementById("box-ok").getBoundingClientRect()), okText: rect(range.getBoundingClientRect()),
-             viewport: { left: 0, top: 0, right: document.documentElement.clientWidth, bottom: document.documentElement.clientHeight } };
+    range.selectNodeContents(ok);
+    return { open: box.open, box: rect(box.getBoundingClientRect()),
+             ok: rect(ok.getBoundingClientRect()), okText: rect(range.getBoundingClientRect()),
+             viewport: { left: 0, top: 0, right: viewport.clientWidth, bottom: viewport.clientHeight } };
   });
   assert.ok(box.open, "the box is open");
   assert.ok(inside(box.box, box.viewport), `the box ${show(box.box)} inside the viewport`);

@@ -385,7 +385,8 @@ describe("failure box", () => {
 });
 
 describe("SAIR", () => {
-  const shown = (selector) => page.$eval(selector, (e) => e.getBoundingClientRect().width > 0 && getComputedStyle(e).visibility === "visible");
+  const shown = (selector) =>
+    page.$eval(selector, (e) => e.getBoundingClientRect().width > 0 && getComputedStyle(e).visibility === "visible");
 
   for (const how of ["a click", "Enter"]) {
     it(`ends the converter on ${how}: the window goes and the page says how to start it again`, async () => {
