@@ -22,7 +22,7 @@
   const kDesignCaptionHeight = 22;
   const kDesignIconSize = 16;
   // A bound on the growth, for a viewport that would take any window.
-  const kMostFontSteps = 200;
+  const kMostGrowth = 16;
 
   function sayMissing(text) {
     const line = document.getElementById("missing");
@@ -40,8 +40,13 @@
     manifest.rel = "manifest";
     manifest.href = "manifest.webmanifest";
     document.head.appendChild(manifest);
-    // Without a service worker the page still works, only not offline.
-    if ("serviceWorker" in navigator) navigator.serviceWorker.register("service-worker.js").catch(() => {});
+    // Without a service worker the page still works, only not offline.  It
+    // is registered once the page has loaded, so that fetching the files
+    // for it does not compete with the first load.
+    if (!("serviceWorker" in navigator)) return;
+    const register = () => navigator.serviceWorker.register("service-worker.js").catch(() => {});
+    if (document.readyState === "complete") register();
+    else window.addEventListener("load", register);
   }
 
   if (typeof WebAssembly !== "object" || typeof AngulosCore !== "function") {
@@ -140,29 +145,49 @@
       return { pixelsPerInch, windowFont: out[0], textHeight: out[1], greyFont: out[2],
                width: out[3], height: out[4], rects };
     }
-    const scaled = (length, layout) => Math.round((length * layout.textHeight) / kDesignTextHeight);
+    const scaled = (length, textHeight) => Math.round((length * textHeight) / kDesignTextHeight);
     const outerWidth = (layout) => layout.width + 2 * kWindowBorder;
-    const outerHeight = (layout) => layout.height + scaled(kDesignCaptionHeight, layout) + 2 * kWindowBorder;
+    const outerHeight = (layout) =>
+      layout.height + scaled(kDesignCaptionHeight, layout.textHeight) + 2 * kWindowBorder;
     function userPixelsPerInch() {
       const defaultFontSize = parseFloat(getComputedStyle(document.documentElement).fontSize);
       return Math.round((kDesignPixelsPerInch * defaultFontSize) / kDesignDefaultFontSize) || kDesignPixelsPerInch;
     }
-    // The window at the user's resolution; where it fills the viewport, the
-    // resolution grows a font pixel at a time while the window still fits,
-    // but the window never gets smaller than the user's fonts make it.
+    // The window at the user's resolution.  Where it fills the viewport, it
+    // takes the largest window font whose window still fits, at the lowest
+    // resolution that gives that font, but never a smaller window than the
+    // user's fonts make.  Each pass measures every text, so the search
+    // starts from a guess: the font at which N would fill the viewport if
+    // it grew in proportion to the font.
     function chooseLayout() {
-      let layout = layOut(userPixelsPerInch());
-      if (!matchMedia(kFillsViewport).matches) return layout;
+      const own = layOut(userPixelsPerInch());
+      if (!matchMedia(kFillsViewport).matches) return own;
       const viewport = document.documentElement;
-      for (let step = 0; step < kMostFontSteps; ++step) {
-        const font = core._angulos_window_font_height(layout.pixelsPerInch);
-        let next = layout.pixelsPerInch + 1;
-        while (core._angulos_window_font_height(next) === font) ++next;
-        const larger = layOut(next);
-        if (outerWidth(larger) > viewport.clientWidth || outerHeight(larger) > viewport.clientHeight) break;
-        layout = larger;
+      const fits = (layout) => outerWidth(layout) <= viewport.clientWidth && outerHeight(layout) <= viewport.clientHeight;
+      const withTextHeight = (n) => ({ textHeight: n, width: scaled(model.width, n), height: scaled(model.height, n) });
+      let most = own.textHeight;
+      while (most < own.textHeight * kMostGrowth && fits(withTextHeight(most + 1))) ++most;
+      const withFont = (font) => {
+        let pixelsPerInch = own.pixelsPerInch;
+        while (core._angulos_window_font_height(pixelsPerInch) < font) ++pixelsPerInch;
+        return layOut(pixelsPerInch);
+      };
+      if (most === own.textHeight) return own;
+      let font = Math.max(own.windowFont + 1, Math.round((own.windowFont * most) / own.textHeight));
+      let layout = withFont(font);
+      if (fits(layout)) {
+        while (font < own.windowFont * kMostGrowth) {
+          const larger = withFont(++font);
+          if (!fits(larger)) break;
+          layout = larger;
+        }
+        return layout;
       }
-      return layout;
+      while (--font > own.windowFont) {
+        layout = withFont(font);
+        if (fits(layout)) return layout;
+      }
+      return own;
     }
     const captionIcon = document.getElementById("caption-icon");
     function applyLayout(layout) {
@@ -171,7 +196,7 @@
       root.setProperty("--font", layout.windowFont + "px");
       panel.style.width = layout.width + "px";
       panel.style.height = layout.height + "px";
-      captionIcon.sizes = scaled(kDesignIconSize, layout) + "px";
+      captionIcon.sizes = scaled(kDesignIconSize, layout.textHeight) + "px";
       model.controls.forEach((control, index) => {
         const [left, top, width, height] = layout.rects[index];
         const style = controls[index].style;
