@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -24,7 +26,26 @@ shell::Rect ToRect(const QRect& rect) { return {rect.left(), rect.top(), rect.wi
 class FailureBox final : public QMessageBox {
 public:
     FailureBox(const QString& text, QWidget* owner)
-        : QMessageBox(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok, owner) {}
+        : QMessageBox(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok, owner) {
+        // A message box has a close button at most; the window manager
+        // reads these hints, and where Qt draws the title bar itself the
+        // box still cannot stay minimised or maximised (KeepInFront).
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &FailureBox::KeepInFront);
+    }
+
+    // Shows the box and returns once the user has dismissed it.  Not
+    // QDialog::exec: that ends its loop whenever the box is hidden, and
+    // KeepInFront hides it to show it again.
+    void Run() {
+        QEventLoop loop;
+        connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+        show();
+        connect(windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+            if (state != Qt::WindowNoState) KeepInFront();
+        });
+        loop.exec(QEventLoop::DialogExec);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {
@@ -48,6 +69,44 @@ protected:
             ToRect(ownerFrame), outer, {pointer.x(), pointer.y()}, ToRect(screen->availableGeometry()));
         windowHandle()->setPosition(position.x + frame.left, position.y + frame.top);
     }
+
+private:
+    // While the box is open the window behind it takes no input, so the box
+    // must stay in front of it with the keyboard focus: an X11 window
+    // manager keeps it there, but a Wayland compositor may raise the window
+    // over the box when it is clicked (sway) or give it the focus (mutter),
+    // and a title bar that Qt draws itself can minimise or maximise the box.
+    // Then the box is brought back.  A Wayland client cannot raise or focus
+    // its own window (sway turns an activation request into an urgency
+    // hint, weston has none), but a box shown anew is mapped on top with
+    // the focus, as every new window is.
+    void KeepInFront() {
+        if (!isVisible() || rebuilding_) return;
+        QWindow* focus = QGuiApplication::focusWindow();
+        const bool inFront = focus == nullptr || focus == windowHandle();
+        if (inFront && windowHandle()->windowState() == Qt::WindowNoState) return;
+        if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+            setWindowState(Qt::WindowNoState);
+            raise();
+            activateWindow();
+            return;
+        }
+        // Queued: the box is not shown anew from inside the event that
+        // reported the change.
+        rebuilding_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                rebuilding_ = false;
+                if (!isVisible()) return;
+                hide();
+                setWindowState(Qt::WindowNoState);
+                show();
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool rebuilding_ = false;
 };
 
 }  // namespace
@@ -69,7 +128,7 @@ void ReportFailure(const std::exception_ptr& failure) {
     // not as rich text.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    box.Run();
 
     // Step 6: back to where the user was, as a rule the clicked button.
     if (active) active->activateWindow();
