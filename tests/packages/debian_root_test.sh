@@ -4,6 +4,8 @@
 # checks that nothing of theirs is left.
 #
 #   debian_root_test.sh DIST CACHE SUITE
+#   debian_root_test.sh --prepare CACHE SUITE   only make the root (the
+#                                               network's part of the test)
 #
 # DIST holds angulos_*.deb and angulos-cli_*.deb; SUITE is the release's
 # code name (bookworm, trixie).  CACHE keeps the minimal root that
@@ -12,8 +14,15 @@
 # debootstrap and the mirror of this machine's apt sources.
 set -uo pipefail
 
-[[ $# == 3 ]] || { echo "usage: $0 DIST CACHE SUITE" >&2; exit 2; }
-dist=$(realpath "$1") cache=$(realpath -m "$2") suite=$3
+prepare_only=false
+if [[ ${1-} == --prepare && $# == 3 ]]; then
+  prepare_only=true
+  set -- "" "$2" "$3"
+elif [[ $# != 3 ]]; then
+  echo "usage: $0 DIST CACHE SUITE | $0 --prepare CACHE SUITE" >&2
+  exit 2
+fi
+dist=${1:+$(realpath "$1")} cache=$(realpath -m "$2") suite=$3
 source "$(dirname "$0")/debian_root.sh"
 failures=0
 fail() { echo "FAILED: $suite: $*"; failures=$((failures + 1)); }
@@ -23,6 +32,8 @@ pass() { echo "ok: $suite: $*"; }
 # dependencies, which apt has to find by itself.
 mkdir -p "$cache"
 debian_root_tarball "$suite" "$cache" package-test man-db xvfb xauth xdotool || exit 1
+# --prepare makes that root only, for a later run to start from.
+$prepare_only && exit 0
 
 root=$(mktemp -d "$cache/root.XXXXXX")
 cleanup() {
