@@ -337,8 +337,10 @@ void TEdit::ReadBack() {
         if (at <= size - q) return from + at - p;
         return ToWhole(at - size + held) + delta;
     };
+    // What an input method removes as it starts composing is part of what
+    // it then types.
     Kind kind = Kind::Typing;
-    if (inserted.isEmpty()) kind = r <= oldCursor ? Kind::Erasing : Kind::Deleting;
+    if (inserted.isEmpty() && !composing_) kind = r <= oldCursor ? Kind::Erasing : Kind::Deleting;
     // Where undo puts the caret and the selection back is the QLineEdit's
     // own answer: it is asked to undo what it just did.
     std::optional<std::pair<int, int>> undone;
@@ -370,21 +372,51 @@ void TEdit::LayOut() {
     QLineEdit::setText(text_.mid(start, end - start));
     layout_.setText(QLineEdit::displayText());
     layout_.setFont(font());
-    QTextOption option;
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout_.setTextOption(option);
+    // Kept after a paint, which would otherwise free what positions need.
+    layout_.setCacheEnabled(true);
     layout_.setPreeditArea(preedit_.isEmpty() ? -1 : cursor_ - start, preedit_);
     QList<QTextLayout::FormatRange> formats = preeditFormats_;
     for (QTextLayout::FormatRange& range : formats) range.start += cursor_ - start;
     layout_.setFormats(formats);
-    layout_.beginLayout();
-    const QTextLine line = layout_.createLine();
-    layout_.endLayout();
-
-    if (!origin && unchanged && start < stretchStart_ && stretchStart_ <= end)
-        origin = originX_ - line.cursorToX(stretchStart_ - start);
-    originX_ = origin ? *origin
-                      : hscroll_ + (cursor_ >= lastCursor_ ? lineWidth_ - 1 : 0) - line.cursorToX(cursor_ - start);
+    // Tab stops are the whole line's, counted from where the stretch starts
+    // on it.
+    const bool tabbed = layout_.text().contains(u'\t');
+    qreal reach = 0;
+    qreal distance = 0;
+    if (tabbed) {
+        // The toolkit's own distance between tab stops, from a lone tab.
+        QTextLayout tab(QStringLiteral("\t"), font());
+        tab.beginLayout();
+        const QTextLine line = tab.createLine();
+        tab.endLayout();
+        distance = line.cursorToX(1);
+    }
+    auto layOutFrom = [&](qreal x) {
+        QTextOption option;
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        QList<QTextOption::Tab> tabs;
+        for (qreal at = distance - std::fmod(std::fmod(x, distance) + distance, distance); tabbed && at < reach;
+             at += distance)
+            tabs.append(QTextOption::Tab(at, QTextOption::LeftTab));
+        option.setTabs(tabs);
+        layout_.setTextOption(option);
+        layout_.beginLayout();
+        const QTextLine line = layout_.createLine();
+        layout_.endLayout();
+        // Moved tab stops make a line at most one stop wider.
+        if (tabbed && reach == 0) reach = line.naturalTextWidth() + 2 * distance;
+        return line;
+    };
+    if (tabbed) layOutFrom(0);
+    QTextLine line = layOutFrom(origin.value_or(0));
+    if (!origin) {
+        if (unchanged && start < stretchStart_ && stretchStart_ <= end)
+            origin = originX_ - line.cursorToX(stretchStart_ - start);
+        else
+            origin = hscroll_ + (cursor_ >= lastCursor_ ? lineWidth_ - 1 : 0) - line.cursorToX(cursor_ - start);
+    }
+    if (tabbed) line = layOutFrom(*origin);
+    originX_ = *origin;
     stretchStart_ = start;
     stretchEnd_ = end;
     changedFrom_ = std::numeric_limits<int>::max();
@@ -559,7 +591,9 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
         if (attribute.type == QInputMethodEvent::TextFormat)
             preeditFormats_.append({attribute.start, attribute.length, qvariant_cast<QTextFormat>(attribute.value).toCharFormat()});
     }
+    composing_ = true;
     Delegate([&] { QLineEdit::inputMethodEvent(event); });
+    composing_ = false;
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {

@@ -137,6 +137,7 @@ private:
     QString held_;
     bool loaded_ = false;
 
+    bool composing_ = false;
     QString preedit_;
     int preeditCursor_ = 0;
     QList<QTextLayout::FormatRange> preeditFormats_;
