@@ -224,7 +224,8 @@ void TEdit::Enter() {
 void TEdit::Restore(State state) {
     Enter();
     // The view keeps its place over the text that did not change.
-    const auto [changed, same] = std::mismatch(text_.cbegin(), text_.cend(), state.text.cbegin(), state.text.cend());
+    const auto [changed, same] =
+        std::mismatch(text_.cbegin(), text_.cend(), state.text.cbegin(), state.text.cend());
     changedFrom_ = std::min(changedFrom_, int(changed - text_.cbegin()));
     text_ = std::move(state.text);
     cursor_ = editCursor_ = state.cursor;
@@ -322,7 +323,8 @@ void TEdit::ReadBack() {
         p = 0;
         const int pMax = std::min({oldCursor, oldAnchor, local.cursor, local.anchor});
         while (p < pMax && held_[p] == now[p]) ++p;
-        const int qMax = std::min(held - std::max(oldCursor, oldAnchor), size - std::max(local.cursor, local.anchor));
+        const int qMax =
+            std::min(held - std::max(oldCursor, oldAnchor), size - std::max(local.cursor, local.anchor));
         while (q < qMax && held_[held - 1 - q] == now[size - 1 - q]) ++q;
     }
     const int r = held - q;
@@ -347,7 +349,8 @@ void TEdit::ReadBack() {
     if (now != held_ && QLineEdit::isUndoAvailable()) {
         QLineEdit::undo();
         auto before = [&](int at) { return at == held ? int(text_.size()) : at == 0 ? 0 : ToWhole(at); };
-        if (QLineEdit::text() == held_) undone.emplace(before(QLineEdit::cursorPosition()), before(HeldAnchor()));
+        if (QLineEdit::text() == held_)
+            undone.emplace(before(QLineEdit::cursorPosition()), before(HeldAnchor()));
     }
     Splice(from, to, inserted, back(local.cursor), back(local.anchor), kind, undone);
 }
@@ -395,8 +398,8 @@ void TEdit::LayOut() {
         QTextOption option;
         option.setFlags(QTextOption::IncludeTrailingSpaces);
         QList<QTextOption::Tab> tabs;
-        for (qreal at = distance - std::fmod(std::fmod(x, distance) + distance, distance); tabbed && at < reach;
-             at += distance)
+        for (qreal at = distance - std::fmod(std::fmod(x, distance) + distance, distance);
+             tabbed && at < reach; at += distance)
             tabs.append(QTextOption::Tab(at, QTextOption::LeftTab));
         option.setTabs(tabs);
         layout_.setTextOption(option);
@@ -413,7 +416,8 @@ void TEdit::LayOut() {
         if (unchanged && start < stretchStart_ && stretchStart_ <= end)
             origin = originX_ - line.cursorToX(stretchStart_ - start);
         else
-            origin = hscroll_ + (cursor_ >= lastCursor_ ? lineWidth_ - 1 : 0) - line.cursorToX(cursor_ - start);
+            origin =
+                hscroll_ + (cursor_ >= lastCursor_ ? lineWidth_ - 1 : 0) - line.cursorToX(cursor_ - start);
     }
     if (tabbed) line = layOutFrom(*origin);
     originX_ = *origin;
@@ -589,7 +593,8 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
         if (attribute.type == QInputMethodEvent::Cursor) preeditCursor_ = attribute.start;
         if (attribute.type == QInputMethodEvent::TextFormat)
-            preeditFormats_.append({attribute.start, attribute.length, qvariant_cast<QTextFormat>(attribute.value).toCharFormat()});
+            preeditFormats_.append({attribute.start, attribute.length,
+                                    qvariant_cast<QTextFormat>(attribute.value).toCharFormat()});
     }
     composing_ = true;
     Delegate([&] { QLineEdit::inputMethodEvent(event); });
@@ -656,14 +661,15 @@ QMenu* TEdit::createStandardContextMenu() {
     if (long_ && !loaded_) Load();
     QMenu* menu = QLineEdit::createStandardContextMenu();
     const std::pair<QKeySequence::StandardKey, std::function<void()>> commands[] = {
-        {QKeySequence::Undo, [this] { undo(); }}, {QKeySequence::Redo, [this] { redo(); }},
-        {QKeySequence::Cut, [this] { cut(); }},   {QKeySequence::Copy, [this] { copy(); }},
+        {QKeySequence::Undo, [this] { undo(); }},   {QKeySequence::Redo, [this] { redo(); }},
+        {QKeySequence::Cut, [this] { cut(); }},     {QKeySequence::Copy, [this] { copy(); }},
         {QKeySequence::Paste, [this] { paste(); }},
     };
     for (QAction* action : menu->actions()) {
         const QString shortcut = action->text().section(u'\t', 1);
         for (const auto& [key, command] : commands) {
-            if (shortcut.isEmpty() || shortcut != QKeySequence(key).toString(QKeySequence::NativeText)) continue;
+            if (shortcut.isEmpty() || shortcut != QKeySequence(key).toString(QKeySequence::NativeText))
+                continue;
             disconnect(action, &QAction::triggered, nullptr, nullptr);
             connect(action, &QAction::triggered, this, command);
             if (key == QKeySequence::Undo) action->setEnabled(isUndoAvailable());
@@ -690,7 +696,8 @@ void TEdit::dragMoveEvent(QDragMoveEvent* event) {
 void TEdit::dropEvent(QDropEvent* event) {
     const QString dropped = event->mimeData()->text();
     if (!long_ && QLineEdit::text().size() + dropped.size() < kLongText) return QLineEdit::dropEvent(event);
-    const int at = long_ ? PositionAt(event->position()) : QLineEdit::cursorPositionAt(event->position().toPoint());
+    const int at =
+        long_ ? PositionAt(event->position()) : QLineEdit::cursorPositionAt(event->position().toPoint());
     Enter();
     Splice(at, at, dropped, at + int(dropped.size()), at + int(dropped.size()), Kind::Other);
     event->acceptProposedAction();

@@ -21,9 +21,10 @@ class TEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    // From this length on the text is the field's own.  A QLineEdit of
-    // Qt 6.4 takes about 5 ms for a key and 3 ms for a paint at ten
-    // thousand characters, a hundredth of its figures at a million.
+    // From this length on the text is the field's own.  A QLineEdit's work
+    // grows with its text: at ten thousand characters a key and a paint
+    // cost it a hundredth of what they cost at a million, some 7 and 1.5 ms
+    // (bench/README.md).
     static constexpr int kLongText = 10'000;
 
     explicit TEdit(const QString& text = {}, QWidget* parent = nullptr);

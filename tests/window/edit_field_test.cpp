@@ -22,8 +22,6 @@
 #include <utility>
 #include <vector>
 
-
-
 namespace {
 
 // One of each field, side by side in one active window, with the font,
@@ -199,7 +197,9 @@ private slots:
             ours.save(QStringLiteral("edit_field_ours_%1.png").arg(tag));
             theirs.save(QStringLiteral("edit_field_theirs_%1.png").arg(tag));
         }
-        QVERIFY2(ours == theirs, qPrintable(QStringLiteral("see edit_field_ours_%1.png and edit_field_theirs_%1.png").arg(tag)));
+        QVERIFY2(
+            ours == theirs,
+            qPrintable(QStringLiteral("see edit_field_ours_%1.png and edit_field_theirs_%1.png").arg(tag)));
         // Unfocused, the caret goes and the selection with it.
         pair.window.setFocus();
         QCOMPARE(pair.ours->grab().toImage(), pair.theirs->grab().toImage());
@@ -223,7 +223,8 @@ private slots:
         // runs of its own length, the field the stretch, and a mark that
         // needs shaping moves the characters' advances by a pixel or two.
         const QString filler = Filler();
-        auto add = [&](const char* name, const QString& text, int cursor, const QStringList& keys, bool same) {
+        auto add = [&](const char* name, const QString& text, int cursor, const QStringList& keys,
+                       bool same) {
             QTest::newRow(name) << text << cursor << keys << same;
             const bool pointed = keys.join(' ').contains('@') || text.contains(u'\u0301');
             if (text.size() < TEdit::kLongText && !pointed)
@@ -231,46 +232,57 @@ private slots:
                     << filler + text << int(filler.size()) + cursor << keys << false;
         };
         const QString dms = QStringLiteral("38°43'11.28\"N  9°08'21.48\"W");
-        add("characters", dms, 5, QStringList{"Left",        "Left",      "Right",      "Shift+Right",
-                                                   "Shift+Right", "Right",     "Shift+Left", "Left",
-                                                   "Home",        "Shift+End", "Left",       "End"}, true);
-        add("words", dms, 0, QStringList{"Ctrl+Right",      "Ctrl+Right",
-                                                          "Ctrl+Right",      "Ctrl+Shift+Right",
-                                                          "Ctrl+Left",       "Ctrl+Shift+Left",
-                                                          "Ctrl+Left",       "End",
-                                                          "Ctrl+Left",       "Ctrl+Left",
-                                                          "Ctrl+Shift+Home", "Ctrl+End"}, true);
-        add("deleting", dms, 12, QStringList{"Backspace",   "Delete",     "Ctrl+Backspace",
-                                                              "Ctrl+Delete", "Shift+Left", "Backspace",
-                                                              "Ctrl+Z",      "Ctrl+Z",     "Ctrl+Z"}, true);
-        add("typing and undo", QStringLiteral("38.719800"), 9, QStringList{"type:12", "Left",   "type:x", "Ctrl+A", "type:-9.5",
-                                                        "Ctrl+Z",  "Ctrl+Z", "Ctrl+Z", "type:7"}, true);
-        add("accents and surrogates", QStringLiteral("a\u0301e\u0301 \U0001F30D\U0001F30Dx"), 0, QStringList{"Right",     "Right", "Right",     "Right", "Shift+Right", "Delete",
-                           "Backspace", "Left",  "Backspace", "End",   "Backspace",   "Backspace"}, true);
-        add("a scrolled text", dms + dms, 0, QStringList{"End",        "Ctrl+Left",       "Ctrl+Left",  "Ctrl+Left",  "Home",
-                           "Ctrl+Right", "Ctrl+Right",      "Ctrl+Right", "Ctrl+Right", "Ctrl+Right",
-                           "Ctrl+Right", "Ctrl+Shift+Left", "Delete"}, true);
-        add("clipboard", QStringLiteral("38.719800"), 2, QStringList{"Ctrl+A",       "Ctrl+C",       "End",          "Ctrl+V",
-                                                  "Shift+Home",   "Ctrl+X",       "Ctrl+V",       "Ctrl+V",
-                                                  "Shift+Left*3", "Shift+Delete", "Shift+Insert", "Ctrl+Z",
-                                                  "Ctrl+Z",       "Ctrl+Z",       "Ctrl+Z"}, true);
-        add("the mouse", dms, 0, QStringList{"click@40",       "shift+click@90", "click@20",
-                                                              "press@10",       "move@60",        "move@30",
-                                                              "release@30",     "double@45",      "click@5",
-                                                              "double@100",     "click@100",      "middle@15",
-                                                              "shift+click@200"}, true);
-        add("dragging beyond the field", dms + dms, 0, QStringList{"press@20", "move@118", "move@160", "move@300", "release@300"}, true);
-        add("an input method", QStringLiteral("38.719800"), 2, QStringList{"preedit:a", "preedit:ab", "commit:áb", "Ctrl+A",
-                                                        "preedit:x", "commit:xy",  "Ctrl+Z",    "Ctrl+Z"}, true);
+        add("characters", dms, 5,
+            QStringList{"Left", "Left", "Right", "Shift+Right", "Shift+Right", "Right", "Shift+Left", "Left",
+                        "Home", "Shift+End", "Left", "End"},
+            true);
+        add("words", dms, 0,
+            QStringList{"Ctrl+Right", "Ctrl+Right", "Ctrl+Right", "Ctrl+Shift+Right", "Ctrl+Left",
+                        "Ctrl+Shift+Left", "Ctrl+Left", "End", "Ctrl+Left", "Ctrl+Left", "Ctrl+Shift+Home",
+                        "Ctrl+End"},
+            true);
+        add("deleting", dms, 12,
+            QStringList{"Backspace", "Delete", "Ctrl+Backspace", "Ctrl+Delete", "Shift+Left", "Backspace",
+                        "Ctrl+Z", "Ctrl+Z", "Ctrl+Z"},
+            true);
+        add("typing and undo", QStringLiteral("38.719800"), 9,
+            QStringList{"type:12", "Left", "type:x", "Ctrl+A", "type:-9.5", "Ctrl+Z", "Ctrl+Z", "Ctrl+Z",
+                        "type:7"},
+            true);
+        add("accents and surrogates", QStringLiteral("a\u0301e\u0301 \U0001F30D\U0001F30Dx"), 0,
+            QStringList{"Right", "Right", "Right", "Right", "Shift+Right", "Delete", "Backspace", "Left",
+                        "Backspace", "End", "Backspace", "Backspace"},
+            true);
+        add("a scrolled text", dms + dms, 0,
+            QStringList{"End", "Ctrl+Left", "Ctrl+Left", "Ctrl+Left", "Home", "Ctrl+Right", "Ctrl+Right",
+                        "Ctrl+Right", "Ctrl+Right", "Ctrl+Right", "Ctrl+Right", "Ctrl+Shift+Left", "Delete"},
+            true);
+        add("clipboard", QStringLiteral("38.719800"), 2,
+            QStringList{"Ctrl+A", "Ctrl+C", "End", "Ctrl+V", "Shift+Home", "Ctrl+X", "Ctrl+V", "Ctrl+V",
+                        "Shift+Left*3", "Shift+Delete", "Shift+Insert", "Ctrl+Z", "Ctrl+Z", "Ctrl+Z",
+                        "Ctrl+Z"},
+            true);
+        add("the mouse", dms, 0,
+            QStringList{"click@40", "shift+click@90", "click@20", "press@10", "move@60", "move@30",
+                        "release@30", "double@45", "click@5", "double@100", "click@100", "middle@15",
+                        "shift+click@200"},
+            true);
+        add("dragging beyond the field", dms + dms, 0,
+            QStringList{"press@20", "move@118", "move@160", "move@300", "release@300"}, true);
+        add("an input method", QStringLiteral("38.719800"), 2,
+            QStringList{"preedit:a", "preedit:ab", "commit:áb", "Ctrl+A", "preedit:x", "commit:xy", "Ctrl+Z",
+                        "Ctrl+Z"},
+            true);
         QString long_;
         while (long_.size() < TEdit::kLongText + 2000)
             long_ += dms + QStringLiteral(" 9.1393, ") + QString::number(long_.size());
-        add("a text long enough to be the field's own", long_, 0, QStringList{"End",           "Home",   "Ctrl+Right*40", "Right*1500",
-                                         "Left*2200",     "End",    "Left*1100",     "Shift+Left*1300",
-                                         "Ctrl+Left*200", "type:x", "Backspace*30",  "click@60",
-                                         "shift+click@3", "Ctrl+Z", "End",           "double@100",
-                                         "Ctrl+X",        "Home",   "Ctrl+V"}, false);
-        add("keys a field leaves alone", QStringLiteral("38"), 1, QStringList{"Up", "Down", "Return", "Escape", "Ctrl+Return", "F2"}, true);
+        add("a text long enough to be the field's own", long_, 0,
+            QStringList{"End", "Home", "Ctrl+Right*40", "Right*1500", "Left*2200", "End", "Left*1100",
+                        "Shift+Left*1300", "Ctrl+Left*200", "type:x", "Backspace*30", "click@60",
+                        "shift+click@3", "Ctrl+Z", "End", "double@100", "Ctrl+X", "Home", "Ctrl+V"},
+            false);
+        add("keys a field leaves alone", QStringLiteral("38"), 1,
+            QStringList{"Up", "Down", "Return", "Escape", "Ctrl+Return", "F2"}, true);
     }
     void editsAsTheToolkitsField() {
         QFETCH(QString, text);
@@ -322,9 +334,11 @@ private slots:
                 ours[k].pixels.save(QStringLiteral("edit_field_ours.png"));
                 theirs[k].pixels.save(QStringLiteral("edit_field_theirs.png"));
             }
-            QVERIFY2(ours[k].pixels == theirs[k].pixels,
-                     qPrintable(QStringLiteral("%1, %2: the pixels differ, see edit_field_ours.png and edit_field_theirs.png")
-                                    .arg(step, ours[k].state)));
+            QVERIFY2(
+                ours[k].pixels == theirs[k].pixels,
+                qPrintable(QStringLiteral(
+                               "%1, %2: the pixels differ, see edit_field_ours.png and edit_field_theirs.png")
+                               .arg(step, ours[k].state)));
         }
     }
 
@@ -395,7 +409,8 @@ private slots:
             // Whether the field drew the step itself, which it does for a
             // long text and for one made short until the edit run ends.
             std::vector<bool> own;
-            QGuiApplication::clipboard()->setText(longText ? QStringLiteral("9.1393 1") : QStringLiteral("9.1393\t1"));
+            QGuiApplication::clipboard()->setText(longText ? QStringLiteral("9.1393 1")
+                                                           : QStringLiteral("9.1393\t1"));
             QGuiApplication::clipboard()->setText(QStringLiteral("N "), QClipboard::Selection);
             field->setFocus(Qt::MouseFocusReason);
             field->grab();
@@ -426,7 +441,8 @@ private slots:
             const QString step = QStringLiteral("from %1, after %2 (step %3)")
                                      .arg(k > 0 ? theirs[k - 1] : QStringLiteral("the start"), script[k])
                                      .arg(k + 1);
-            QVERIFY2(ours[k] == theirs[k], qPrintable(QStringLiteral("%1: %2, against %3").arg(step, ours[k], theirs[k])));
+            QVERIFY2(ours[k] == theirs[k],
+                     qPrintable(QStringLiteral("%1: %2, against %3").arg(step, ours[k], theirs[k])));
             QVERIFY2(std::abs(ourCarets[k] - theirCarets[k]) <= 1,
                      qPrintable(QStringLiteral("%1: the caret at %2, against %3")
                                     .arg(step)
