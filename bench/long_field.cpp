@@ -38,9 +38,9 @@
 #include <optional>
 
 #include "UConv.hpp"
-#include "edit_field.hpp"
 #include "angulos/extended.hpp"
 #include "application.hpp"
+#include "edit_field.hpp"
 
 namespace {
 

@@ -27,6 +27,9 @@ namespace {
 // keep what is visible, and what a word move or a drag reaches at once,
 // inside, while a layout of them costs well under a millisecond.
 constexpr int kReach = 1024;
+// Each step of undo in a long text can hold a copy of it: a hundred steps
+// of a million characters hold 200 MB.  The oldest go first.
+constexpr std::size_t kUndoSteps = 100;
 
 }  // namespace
 
@@ -185,6 +188,7 @@ void TEdit::Splice(int from, int to, const QString& with, int cursor, int anchor
             State before = Current();
             if (undone) std::tie(before.cursor, before.anchor) = *undone;
             undo_.push_back(std::move(before));
+            if (undo_.size() > kUndoSteps) undo_.erase(undo_.begin());
         }
         redo_.clear();
         text_.replace(from, to - from, with);
@@ -358,7 +362,8 @@ void TEdit::ReadBack() {
 // -- The view of a long text ----------------------------------------------
 
 // The stretch around the caret, drawn as the QLineEdit displays it (its
-// displayText(), control characters blanked).  Where the stretch starts on
+// displayText(), where line breaks and other control characters show as
+// spaces and a tab stays a tab).  Where the stretch starts on
 // the whole line is known from the last stretch while the two overlap over
 // unchanged text; after a longer jump the caret goes to the edge it moved
 // towards, where a QLineEdit shows a caret that moved out of sight.

@@ -419,7 +419,13 @@ private slots:
                 // A click right after a double-click selects everything;
                 // whether the next one comes soon enough would depend on
                 // the machine's speed, so the time for it always runs out.
-                if (action.startsWith(QLatin1String("double@"))) QTest::qWait(kTripleClickWait);
+                // qWait can return after its last sleep without having run
+                // the event loop since the time was up, so the loop runs
+                // once more for the field to see that it was.
+                if (action.startsWith(QLatin1String("double@"))) {
+                    QTest::qWait(kTripleClickWait);
+                    QCoreApplication::processEvents();
+                }
                 // Paint after every step, as the screen would: a QLineEdit
                 // scrolls to its caret only when it paints.
                 const QImage pixels = field->grab().toImage();
