@@ -281,6 +281,16 @@ private slots:
                         "Shift+Left*1300", "Ctrl+Left*200", "type:x", "Backspace*30", "click@60",
                         "shift+click@3", "Ctrl+Z", "End", "double@100", "Ctrl+X", "Home", "Ctrl+V"},
             false);
+        // Tab stops count from the start of the whole line, which a long
+        // text's stretch knows while it was reached from there.
+        QString tabbed;
+        while (tabbed.size() < TEdit::kLongText + 2000)
+            tabbed += QStringLiteral("38\t43'11.28\"N\t\t9.1393 ") + QString::number(tabbed.size());
+        add("tabs in a text long enough to be the field's own", tabbed, 0,
+            QStringList{"Right*7", "Ctrl+Right*30", "Right*1500", "Left", "Left", "Left", "Left", "Left",
+                        "Left", "Left", "Left", "Left", "Ctrl+Left", "Ctrl+Left", "Shift+Left*40",
+                        "Ctrl+Left*20"},
+            false);
         add("keys a field leaves alone", QStringLiteral("38"), 1,
             QStringList{"Up", "Down", "Return", "Escape", "Ctrl+Return", "F2"}, true);
     }
