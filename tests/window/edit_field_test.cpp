@@ -649,7 +649,10 @@ private slots:
 
         pair.ours->setFocus(Qt::MouseFocusReason);
         Act(pair.ours, QStringLiteral("Home"));
-        QCOMPARE(pair.ours->cursorPositionAt(QPoint(pair.ours->width() - 4, 10)) < 40, true);
+        // After Home the field shows the text's start: its right edge is a
+        // few dozen characters in, not somewhere in the million.
+        const int atRightEdge = pair.ours->cursorPositionAt(QPoint(pair.ours->width() - 4, 10));
+        QVERIFY2(atRightEdge < 40, qPrintable(QStringLiteral("the right edge is at character %1").arg(atRightEdge)));
         Act(pair.ours, QStringLiteral("Ctrl+Z"));
         QCOMPARE(State(pair.ours), QStringLiteral("text \"38.719800\", caret 9, selection 0+9"));
         Act(pair.ours, QStringLiteral("Ctrl+Shift+Z"));
