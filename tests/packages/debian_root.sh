@@ -67,6 +67,9 @@ debian_root_tarball() { # SUITE CACHE NAME [TOOL...]
   if [[ ! -f $minbase ]]; then
     mirror=$(debian_mirror)
     root=$(mktemp -d "$cache/minbase.XXXXXX")
+    # mktemp's 700 would become the root folder's mode, and no user but root
+    # could reach a file in it.
+    chmod 755 "$root"
     echo "making a Debian $suite root with debootstrap from $mirror"
     if ! debootstrap --variant=minbase --cache-dir="$(realpath "$cache/archives")" "$suite" "$root" "$mirror" \
       >"$cache/debootstrap-$suite.log" 2>&1; then
@@ -81,6 +84,7 @@ debian_root_tarball() { # SUITE CACHE NAME [TOOL...]
   [[ -f $tarball ]] && return 0
   root=$(mktemp -d "$cache/$name.XXXXXX")
   tar -C "$root" -xf "$minbase"
+  chmod 755 "$root"
   debian_root_open "$root" "$cache" &&
     in_root apt-get update -qq && in_root apt-get install -y -qq --no-install-recommends "$@" \
     >"$cache/$name-$suite.log" 2>&1

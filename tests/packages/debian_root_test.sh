@@ -43,6 +43,7 @@ cleanup() {
 trap cleanup EXIT
 start=$SECONDS
 tar -C "$root" -xf "$cache/$suite-package-test.tar"
+chmod 755 "$root"
 echo "root unpacked from $cache/$suite-package-test.tar in $((SECONDS - start)) s"
 debian_root_open "$root" "$cache" || { echo "FAILED: $suite: the root's mounts"; exit 1; }
 mkdir -p "$root/tmp/debs"

@@ -117,7 +117,8 @@ else
     fail "native: $(grep -E 'set_app_id|set_(min|max)_size' "$work/stderr" | tr '\n' ' ')"
 fi
 titles() { grep -c 'set_title("Angulos")' "$work/stderr"; }
-destroyed() { grep -c 'xdg_toplevel@[0-9]*\.destroy()' "$work/stderr"; }
+# libwayland names an object interface@id up to 1.22 and interface#id from 1.23.
+destroyed() { grep -c 'xdg_toplevel[@#][0-9]*\.destroy()' "$work/stderr"; }
 box_up() { [ "$(titles)" -ge 1 ]; }
 box_gone() { [ "$(destroyed)" -ge 1 ]; }
 fail_dismiss_and_close box_up box_gone
