@@ -109,7 +109,6 @@ void TConverter::CreateControls() {
                                      QColor(shell::kGreyLevel, shell::kGreyLevel, shell::kGreyLevel));
                     label->setPalette(palette);
                 }
-                // Labels never take the focus.
                 label->setFocusPolicy(Qt::NoFocus);
                 widget = label;
                 break;

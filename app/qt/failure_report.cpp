@@ -123,15 +123,16 @@ private:
 }  // namespace
 
 void ReportFailure(const std::exception_ptr& failure) {
-    // Step 1: a button still holding the mouse is let go first, so that it
-    // does not stay pressed under the box.
+    // First a button still holding the mouse is let go, so that it does not
+    // stay pressed under the box.
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 
-    // Steps 2 and 3: the message, with its full stop, long quotes elided.
+    // The message, with its full stop, long quotes elided; the caption, the
+    // application's title, is the box's own (FailureBox).
     const QString text = QString::fromStdU16String(angulos::shell::BoxTextOf(failure));
 
-    // Step 5: an application-modal box blocks every other window of the
-    // program while it is open, the owner included.
+    // An application-modal box blocks every other window of the program
+    // while it is open, the owner included.
     const QPointer<QWidget> active = QApplication::activeWindow();
     const QPointer<QWidget> focus = QApplication::focusWidget();
     FailureBox box(text, active);
@@ -141,7 +142,7 @@ void ReportFailure(const std::exception_ptr& failure) {
     box.setWindowModality(Qt::ApplicationModal);
     box.Run();
 
-    // Step 6: back to where the user was, as a rule the clicked button.
+    // Then back to where the user was, as a rule the clicked button.
     if (active) active->activateWindow();
     if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
 }
