@@ -6,6 +6,9 @@
 //
 // Plain C exports rather than a binding library: the page needs a handful
 // of calls, and a binding layer would cost more code than the converter.
+#include <emscripten.h>
+
+#include <climits>
 #include <cstddef>
 #include <exception>
 #include <string>
@@ -17,6 +20,17 @@
 #include "shell/click_rule.hpp"
 #include "shell/control_table.hpp"
 #include "shell/failure_rule.hpp"
+#include "shell/layout_rule.hpp"
+#include "shell/window_position.hpp"
+
+// The page measures a text in the window font as the browser really draws
+// it, with the user's minimum font size and font settings; it answers with
+// the width and line height in CSS pixels, rounded up.
+EM_JS(void, angulos_measure_text, (int characterHeight, const char16_t* text, int length, int* size), {
+    const measured = Module["measureText"](characterHeight, text, length);
+    HEAP32[size >> 2] = measured[0];
+    HEAP32[(size >> 2) + 1] = measured[1];
+});
 
 namespace {
 
@@ -40,6 +54,29 @@ PageFields fields;
 std::u16string incoming;  // a text on its way in, written by the page
 std::u16string message;   // the box text of the last failed click
 std::u16string model;     // the window's description, made once
+
+class PageMeasurer final : public shell::FontMeasurer {
+public:
+    shell::Size TextSize(int characterHeight, std::u16string_view text) const override {
+        int size[2] = {0, 0};
+        angulos_measure_text(characterHeight, text.data(), static_cast<int>(text.size()), size);
+        return {size[0], size[1]};
+    }
+};
+
+// The last layout pass for the page: the window font's character height,
+// the text height N, the grey labels' font height, the client width and
+// height, then left, top, width and height of every control in table order.
+int laidOut[5 + 4 * shell::kControlCount];
+
+// The last position of the failure box, left and top.
+int boxAt[2];
+
+// A press by finger can be moved onto a control up to 16 CSS pixels from
+// where the finger touched (chromium's touch adjustment takes a contact area
+// of at most 32 pixels across), so a box opened by a tap keeps that much
+// farther off than from a mouse pointer.
+constexpr int kTouchAdjustmentReach = 16;
 
 void AppendJsonString(std::u16string& out, std::u16string_view text) {
     out += u'"';
@@ -188,6 +225,49 @@ const char16_t* angulos_window_model() {
 int angulos_window_model_length() {
     angulos_window_model();
     return static_cast<int>(model.size());
+}
+
+// The window font's character height at `pixelsPerInch`: the page steps the
+// resolution until the font grows by a pixel.
+int angulos_window_font_height(int pixelsPerInch) { return shell::WindowFontHeight(pixelsPerInch); }
+
+// The window's layout pass at `pixelsPerInch`, the texts measured by the
+// page; see laidOut for what the answer holds.
+const int* angulos_lay_out(int pixelsPerInch) {
+    const shell::Layout layout = shell::LayOut(pixelsPerInch, PageMeasurer{});
+    int* out = laidOut;
+    *out++ = layout.windowFontHeight;
+    *out++ = layout.textHeight;
+    *out++ = layout.greyFontHeight;
+    *out++ = layout.client.width;
+    *out++ = layout.client.height;
+    for (const shell::Rect& rect : layout.rects) {
+        *out++ = rect.left;
+        *out++ = rect.top;
+        *out++ = rect.width;
+        *out++ = rect.height;
+    }
+    return laidOut;
+}
+
+// Where the failure box of `boxWidth` x `boxHeight` goes over the window's
+// rectangle in a viewport of `viewportWidth` x `viewportHeight`, all in CSS
+// pixels, clear of the pointer at `pointerX`, `pointerY` when `pointer` is 1
+// (2 for a finger); 0 when no pointer is over the page.
+const int* angulos_box_position(int ownerLeft, int ownerTop, int ownerWidth, int ownerHeight, int boxWidth,
+                                int boxHeight, int pointer, int pointerX, int pointerY, int viewportWidth,
+                                int viewportHeight) {
+    const shell::Rect owner{ownerLeft, ownerTop, ownerWidth, ownerHeight};
+    const shell::Rect viewport{0, 0, viewportWidth, viewportHeight};
+    // With no pointer the box is as far from one as can be: centred.
+    const shell::Point at = pointer == 0 ? shell::Point{INT_MIN, INT_MIN} : shell::Point{pointerX, pointerY};
+    const int clearance =
+        pointer == 2 ? shell::kBoxPointerClearance + kTouchAdjustmentReach : shell::kBoxPointerClearance;
+    const shell::Point position =
+        shell::FailureBoxPosition(owner, {boxWidth, boxHeight}, at, viewport, clearance);
+    boxAt[0] = position.x;
+    boxAt[1] = position.y;
+    return boxAt;
 }
 
 }  // extern "C"

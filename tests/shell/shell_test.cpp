@@ -454,6 +454,33 @@ TEST(Position, PutsTheFailureBoxOverTheWindowButNeverUnderThePointer) {
     }
 }
 
+// The same window and box with the clearance given: a finger's press can be
+// moved onto a control up to 16 pixels away, so a touch keeps 24 clear.
+TEST(Position, KeepsTheFailureBoxAsFarFromThePointerAsAsked) {
+    const Rect screen{0, 0, 1024, 768};
+    const Rect window{354, 243, 317, 283};
+    const Size box{380, 140};
+    struct Case {
+        const char* what;
+        int clearance;
+        shell::Point pointer;
+        shell::Point expected;
+    };
+    const Case cases[] = {
+        {"pointer 25 above the centred box", 24, {624, 289}, {322, 314}},
+        {"pointer 24 above it: one down", 24, {624, 290}, {322, 315}},
+        {"third Converter button: 24 above it", 24, {624, 454}, {322, 290}},
+        {"pointer 24 left of the box: one right", 24, {298, 400}, {323, 314}},
+        {"no clearance, pointer just above the box", 0, {624, 313}, {322, 314}},
+        {"no clearance, pointer on its top edge", 0, {624, 314}, {322, 315}},
+        {"the mouse's clearance, as without it", shell::kBoxPointerClearance, {624, 454}, {322, 306}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shell::FailureBoxPosition(window, box, c.pointer, screen, c.clearance), c.expected)
+            << c.what;
+    }
+}
+
 TEST(Position, KeepsTheFailureBoxOnTheScreen) {
     struct Case {
         const char* what;
