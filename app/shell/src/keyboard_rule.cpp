@@ -23,9 +23,10 @@ KeyAction KeyActionOf(const Key& key, std::optional<ControlId> focused) noexcept
     // Shift+Tab goes back.
     if (key.ctrl || key.alt || key.meta) {
         // No caption has an accelerator, so Alt with a character does
-        // nothing in the window, where a field would type the character;
-        // Alt+Space still opens the window menu.  Alt together with Ctrl is
-        // AltGr on some keyboards, and types.
+        // nothing in the window, where a field would type the character:
+        // it is the system's (Alt+Space the window menu, a browser's
+        // Alt+D).  Alt together with Ctrl is AltGr on some keyboards, and
+        // types.
         const bool character = key.name == KeyName::Character || key.name == KeyName::Space;
         if (key.alt && !key.ctrl && character) return {KeyEffect::ToSystem};
         return toControl;
