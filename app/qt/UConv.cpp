@@ -219,49 +219,29 @@ namespace {
 
 // A Qt key press as the keyboard rule reads it.
 shell::Key KeyOf(const QKeyEvent& event) {
+    using enum shell::KeyName;
+    struct Named {
+        int qtKey;
+        shell::KeyName name;
+    };
+    // Backtab is Qt's name for Shift+Tab; Enter is the keypad's Return.
+    constexpr Named kNamed[] = {
+        {Qt::Key_Tab, Tab},       {Qt::Key_Backtab, Tab}, {Qt::Key_Left, Left},    {Qt::Key_Right, Right},
+        {Qt::Key_Up, Up},         {Qt::Key_Down, Down},   {Qt::Key_Return, Enter}, {Qt::Key_Enter, Enter},
+        {Qt::Key_Escape, Escape}, {Qt::Key_Space, Space},
+    };
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     shell::Key key;
-    key.shift = modifiers.testFlag(Qt::ShiftModifier);
+    key.shift = modifiers.testFlag(Qt::ShiftModifier) || event.key() == Qt::Key_Backtab;
     key.ctrl = modifiers.testFlag(Qt::ControlModifier);
     key.alt = modifiers.testFlag(Qt::AltModifier);
     key.meta = modifiers.testFlag(Qt::MetaModifier);
     key.repeat = event.isAutoRepeat();
-    switch (event.key()) {
-        case Qt::Key_Backtab:  // Qt's name for Shift+Tab
-            key.shift = true;
-            [[fallthrough]];
-        case Qt::Key_Tab:
-            key.name = shell::KeyName::Tab;
-            break;
-        case Qt::Key_Left:
-            key.name = shell::KeyName::Left;
-            break;
-        case Qt::Key_Right:
-            key.name = shell::KeyName::Right;
-            break;
-        case Qt::Key_Up:
-            key.name = shell::KeyName::Up;
-            break;
-        case Qt::Key_Down:
-            key.name = shell::KeyName::Down;
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            key.name = shell::KeyName::Enter;
-            break;
-        case Qt::Key_Escape:
-            key.name = shell::KeyName::Escape;
-            break;
-        case Qt::Key_Space:
-            key.name = shell::KeyName::Space;
-            break;
-        default: {
-            // Backspace and Delete carry control characters as their text.
-            const QString text = event.text();
-            key.name =
-                !text.isEmpty() && text.front().isPrint() ? shell::KeyName::Character : shell::KeyName::Other;
-            break;
-        }
+    // Backspace and Delete carry control characters as their text.
+    const QString text = event.text();
+    key.name = !text.isEmpty() && text.front().isPrint() ? Character : Other;
+    for (const Named& named : kNamed) {
+        if (event.key() == named.qtKey) key.name = named.name;
     }
     return key;
 }

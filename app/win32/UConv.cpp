@@ -96,6 +96,15 @@ bool IsDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 // A WM_KEYDOWN or WM_SYSKEYDOWN as the keyboard rule reads it.  The
 // modifiers are those of the moment the message was queued.
 shell::Key KeyOf(const MSG& message) {
+    using enum shell::KeyName;
+    struct Named {
+        WPARAM virtualKey;
+        shell::KeyName name;
+    };
+    constexpr Named kNamed[] = {
+        {VK_TAB, Tab},   {VK_LEFT, Left},    {VK_RIGHT, Right},   {VK_UP, Up},
+        {VK_DOWN, Down}, {VK_RETURN, Enter}, {VK_ESCAPE, Escape}, {VK_SPACE, Space},
+    };
     shell::Key key;
     key.shift = IsDown(VK_SHIFT);
     key.ctrl = IsDown(VK_CONTROL);
@@ -103,40 +112,13 @@ shell::Key KeyOf(const MSG& message) {
     key.meta = IsDown(VK_LWIN) || IsDown(VK_RWIN);
     // Bit 30: the key was already down, so this press repeats a held key.
     key.repeat = (message.lParam & (LPARAM{1} << 30)) != 0;
-    switch (message.wParam) {
-        case VK_TAB:
-            key.name = shell::KeyName::Tab;
-            break;
-        case VK_LEFT:
-            key.name = shell::KeyName::Left;
-            break;
-        case VK_RIGHT:
-            key.name = shell::KeyName::Right;
-            break;
-        case VK_UP:
-            key.name = shell::KeyName::Up;
-            break;
-        case VK_DOWN:
-            key.name = shell::KeyName::Down;
-            break;
-        case VK_RETURN:
-            key.name = shell::KeyName::Enter;
-            break;
-        case VK_ESCAPE:
-            key.name = shell::KeyName::Escape;
-            break;
-        case VK_SPACE:
-            key.name = shell::KeyName::Space;
-            break;
-        default: {
-            // What the key types on its own in the keyboard layout; the top
-            // bit marks a dead key, an accent that waits for its letter.
-            // Backspace gives a control character.
-            const UINT typed =
-                MapVirtualKeyW(static_cast<UINT>(message.wParam), MAPVK_VK_TO_CHAR) & 0x7FFF'FFFFu;
-            key.name = typed >= 0x20 ? shell::KeyName::Character : shell::KeyName::Other;
-            break;
-        }
+    // What the key types on its own in the keyboard layout; the top bit
+    // marks a dead key, an accent that waits for its letter.  Backspace
+    // gives a control character.
+    const UINT typed = MapVirtualKeyW(static_cast<UINT>(message.wParam), MAPVK_VK_TO_CHAR) & 0x7FFF'FFFFu;
+    key.name = typed >= 0x20 ? Character : Other;
+    for (const Named& named : kNamed) {
+        if (message.wParam == named.virtualKey) key.name = named.name;
     }
     return key;
 }
