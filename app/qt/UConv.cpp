@@ -285,6 +285,12 @@ bool TConverter::eventFilter(QObject* watched, QEvent* event) {
 
 void TConverter::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) ReadRegionalSettings();
+    // The window cannot be maximised.  A window manager respects that, but
+    // the title bar Qt draws itself on a Wayland compositor that draws none
+    // has a maximise button that always works; the window is put straight
+    // back.
+    if (event->type() == QEvent::WindowStateChange && isMaximized())
+        setWindowState(windowState() & ~Qt::WindowMaximized);
     QWidget::changeEvent(event);
 }
 
@@ -295,7 +301,9 @@ void TConverter::showEvent(QShowEvent* event) {
     // window manager adds only once the window is mapped; one that tells
     // the frame beforehand lets the window appear in its place at once.
     if (!event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
-        placedWithFrame_ = angulos::qt::RequestFrameExtents(*windowHandle(), std::chrono::milliseconds(200));
+        QWindow& window = *windowHandle();
+        angulos::qt::NameX11DesktopEntry(window, QGuiApplication::desktopFileName().toStdString());
+        placedWithFrame_ = angulos::qt::RequestFrameExtents(window, std::chrono::milliseconds(200));
         PlaceInTheCentre(placedWithFrame_.value_or(shell::FrameExtents{}));
         awaitingFrame_ = true;
     }
@@ -303,9 +311,33 @@ void TConverter::showEvent(QShowEvent* event) {
 }
 
 void TConverter::PlaceInTheCentre(const shell::FrameExtents& frame) {
-    const shell::Point client = shell::CentredClientPosition(DesktopRect(), {width(), height()}, frame);
-    // The client area's position, whatever Qt believes of the frame yet.
-    windowHandle()->setPosition(client.x, client.y);
+    QWindow& window = *windowHandle();
+    const std::optional<shell::Rect> desktop = angulos::qt::X11Desktop(window);
+    const std::optional<shell::Size> client = angulos::qt::X11ClientSize(window);
+    if (!desktop || !client) {
+        // Without X11 there is no frame to know of, and Qt's coordinates
+        // are the window system's (where it lets a program place its
+        // windows at all: a Wayland compositor places them itself).
+        const shell::Point position = shell::CentredClientPosition(DesktopRect(), {width(), height()}, frame);
+        window.setPosition(position.x, position.y);
+        return;
+    }
+    // The frame extents, the desktop and the client area are all in the X
+    // server's pixels, and so is the place the rule gives.
+    const shell::Point position = shell::CentredClientPosition(*desktop, *client, frame);
+    if (!window.isVisible()) {
+        // Qt is told the place too, as near as its coordinates come, so
+        // that it asks the window manager to keep the window where it is
+        // put.  Told through the widget, which then agrees with its window
+        // and does not send the window to Qt's rounded place once more as
+        // it maps it.
+        const QPoint origin = window.screen()->geometry().topLeft();
+        const qreal ratio = window.devicePixelRatio();
+        const QPoint near(origin.x() + qRound((position.x - origin.x()) / ratio),
+                          origin.y() + qRound((position.y - origin.y()) / ratio));
+        setGeometry(QRect(near, size()));
+    }
+    angulos::qt::MoveX11ClientArea(window, position);
 }
 
 bool TConverter::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {

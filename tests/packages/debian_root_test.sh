@@ -4,6 +4,8 @@
 # checks that nothing of theirs is left.
 #
 #   debian_root_test.sh DIST CACHE SUITE
+#   debian_root_test.sh --prepare CACHE SUITE   only make the root (the
+#                                               network's part of the test)
 #
 # DIST holds angulos_*.deb and angulos-cli_*.deb; SUITE is the release's
 # code name (bookworm, trixie).  CACHE keeps the minimal root that
@@ -12,8 +14,15 @@
 # debootstrap and the mirror of this machine's apt sources.
 set -uo pipefail
 
-[[ $# == 3 ]] || { echo "usage: $0 DIST CACHE SUITE" >&2; exit 2; }
-dist=$(realpath "$1") cache=$(realpath -m "$2") suite=$3
+prepare_only=false
+if [[ ${1-} == --prepare && $# == 3 ]]; then
+  prepare_only=true
+  set -- "" "$2" "$3"
+elif [[ $# != 3 ]]; then
+  echo "usage: $0 DIST CACHE SUITE | $0 --prepare CACHE SUITE" >&2
+  exit 2
+fi
+dist=${1:+$(realpath "$1")} cache=$(realpath -m "$2") suite=$3
 source "$(dirname "$0")/debian_root.sh"
 failures=0
 fail() { echo "FAILED: $suite: $*"; failures=$((failures + 1)); }
@@ -23,6 +32,8 @@ pass() { echo "ok: $suite: $*"; }
 # dependencies, which apt has to find by itself.
 mkdir -p "$cache"
 debian_root_tarball "$suite" "$cache" package-test man-db xvfb xauth xdotool || exit 1
+# --prepare makes that root only, for a later run to start from.
+$prepare_only && exit 0
 
 root=$(mktemp -d "$cache/root.XXXXXX")
 cleanup() {
@@ -46,6 +57,7 @@ file_list() {
     -o -print | LC_ALL=C sort)
 }
 before=$(file_list)
+packages_before=$(in_root dpkg-query -W -f='${Package}\n' | LC_ALL=C sort)
 
 start=$SECONDS
 in_root apt-get update -qq >/dev/null 2>&1
@@ -96,12 +108,22 @@ start=$SECONDS
 in_root apt-get purge -y -qq angulos angulos-cli >"$cache/remove-$suite.log" 2>&1 &&
   in_root apt-get autoremove --purge -y -qq >>"$cache/remove-$suite.log" 2>&1 ||
   { tail -n 20 "$cache/remove-$suite.log"; fail "apt-get purge"; }
+# apt never removes on its own what a release marks protected or important
+# (Debian 13's dbus brings systemd, which stays); what the install brought
+# in and apt kept is purged by hand, so that the root can be compared.
+kept=$(comm -13 <(echo "$packages_before") <(in_root dpkg-query -W -f='${Package}\n' | LC_ALL=C sort))
+if [[ -n $kept ]]; then
+  echo "note: $suite: apt keeps $(wc -w <<<"$kept") dependencies it does not remove on its own ($(tr '\n' ' ' <<<"$kept" | cut -c1-200)...); purged with dpkg to compare the root"
+  in_root dpkg --purge --force-depends --force-remove-essential --force-remove-protected $kept \
+    >>"$cache/remove-$suite.log" 2>&1 || { tail -n 20 "$cache/remove-$suite.log"; fail "dpkg --purge of the kept dependencies"; }
+fi
 # What the dependencies' maintainer scripts make and their purge leaves:
 # dbus writes the machine id and adds its system user (useradd keeps the
 # old shadow files), systemd's tmpfiles make its state folders and the
-# mtab link.  None of it comes from the two packages, whose own files are
-# checked one by one above.
-dependency_state='^\./(etc/machine-id|etc/mtab|etc/shadow-|etc/gshadow-|etc/passwd-|etc/group-|etc/subuid-|etc/subgid-|var/lib/private|var/lib/systemd(/.*)?|var/lib/dbus(/.*)?)$'
+# mtab link; Debian 13's systemd writes the locale and console settings at
+# its first configuration.  None of it comes from the two packages, whose
+# own files are checked one by one above.
+dependency_state='^\./(etc/machine-id|etc/mtab|etc/default/locale|etc/vconsole\.conf|etc/shadow-|etc/gshadow-|etc/passwd-|etc/group-|etc/subuid-|etc/subgid-|var/lib/private|var/lib/systemd(/.*)?|var/lib/dbus(/.*)?)$'
 before=$(grep -vE "$dependency_state" <<<"$before")
 after=$(file_list | grep -vE "$dependency_state")
 left=()
