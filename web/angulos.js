@@ -1,14 +1,12 @@
 // The converter window in a page.  The layout, the texts and the
 // conversions all come from the WebAssembly module, built from the same
-// sources as the desktop programs; this script only makes the elements,
-// measures the texts for the layout, keeps the keyboard rules of the window
-// and shows the failure box.
+// sources as the desktop programs, and so do the window's rules for keys
+// and clicks; this script only makes the elements, measures the texts for
+// the layout, carries out what the rules answer and shows the failure box.
 "use strict";
 
 (function () {
   const kMissingWasm = "Esta página precisa de WebAssembly, que este navegador não oferece.";
-  const kFieldNames = ["grausGD", "graus", "minutos", "segundos", "graus2", "minutos2", "gm_decimais"];
-  const kRowOfButton = { Button1: 0, Button2: 1, Button4: 2 };
   // The window is drawn at 96 pixels per inch for the browser's default
   // font size of 16 pixels; a user who sets a larger default font gets the
   // window that the desktop programs show at the matching resolution.
@@ -66,13 +64,11 @@
       }
       return text;
     }
-    function writeField(index, text) {
+    function writeIncoming(text) {
       const pointer = core._angulos_incoming(text.length) >> 1;
       const heap = core.HEAPU16;
       for (let k = 0; k < text.length; ++k) heap[pointer + k] = text.charCodeAt(k);
-      core._angulos_set_field(index);
     }
-    const readField = (index) => readText(core._angulos_field(index), core._angulos_field_length(index));
 
     const model = JSON.parse(readText(core._angulos_window_model(), core._angulos_window_model_length()));
     const windowElement = document.getElementById("window");
@@ -115,7 +111,7 @@
       byName[control.name] = element;
       panel.appendChild(element);
     }
-    const fields = kFieldNames.map((name) => byName[name]);
+    // Indexed as the control table, by which the module names a control.
     const controls = model.controls.map((control) => byName[control.name]);
     // A field is described by its row's example line, the label that shows
     // that very text.
@@ -221,13 +217,8 @@
       });
     });
 
-    // Tab order, wrapping at both ends; a field reached from the keyboard
-    // gets its whole text selected, one clicked with the mouse does not.
-    function moveFocus(step) {
-      const at = order.indexOf(document.activeElement);
-      const next = at < 0 ? (step > 0 ? 0 : order.length - 1) : (at + step + order.length) % order.length;
-      focusFromKeyboard(order[next]);
-    }
+    // A field reached from the keyboard gets its whole text selected, one
+    // clicked with the mouse does not.
     function focusFromKeyboard(element) {
       element.focus();
       if (element.tagName === "INPUT") element.select();
@@ -275,22 +266,21 @@
       focusAfterBox = null;
     });
 
-    // The click rule of the window: the fields as they stand go in, the
-    // conversion runs, and every field it wrote comes back, also when it
-    // failed part-way; only changed fields are touched, so the others keep
-    // their caret and selection.
-    function convert(row, button) {
-      fields.forEach((field, index) => writeField(index, field.value));
-      const failed = core._angulos_click(row) !== 0;
-      fields.forEach((field, index) => {
-        const text = readField(index);
-        if (field.value !== text) field.value = text;
+    // The click rule of the window reads the fields and writes back those
+    // whose text changed, also when the conversion failed part-way; the
+    // others keep their caret and selection.
+    core.fieldText = (index) => controls[index].value;
+    core.setFieldText = (index, pointer, length) => {
+      controls[index].value = readText(pointer, length);
+    };
+    model.controls.forEach((control, index) => {
+      if (!control.converts) return;
+      controls[index].addEventListener("click", () => {
+        if (core._angulos_click(index) !== 0) {
+          showBox(readText(core._angulos_message(), core._angulos_message_length()), controls[index]);
+        }
       });
-      if (failed) showBox(readText(core._angulos_message(), core._angulos_message_length()), button);
-    }
-    for (const [name, row] of Object.entries(kRowOfButton)) {
-      byName[name].addEventListener("click", () => convert(row, byName[name]));
-    }
+    });
 
     // SAIR ends the converter as the desktop program ends: the window goes.
     // A page may not close a tab that the user opened, so the page says
@@ -304,10 +294,9 @@
     });
     restart.addEventListener("click", () => location.reload());
 
-    // The window's keys.  Only a key that the page itself acts on is taken
-    // from the browser: with Alt or Ctrl, Tab and the arrows are the
-    // browser's (Ctrl+Tab the next tab, Alt+Left back), and an Alt+letter,
-    // which the window does nothing with, reaches the browser's menus.
+    // The window's keys, by the keyboard rule.  Only a key that the page
+    // itself acts on is taken from the browser: Ctrl+Tab, Alt+Left or an
+    // Alt+letter, which the window does nothing with, stay the browser's.
     document.addEventListener(
       "keydown",
       (event) => {
@@ -321,38 +310,13 @@
           }
           return;
         }
-        const onButton = document.activeElement instanceof HTMLButtonElement;
-        switch (event.key) {
-          case "Tab":
-            if (plain) {
-              event.preventDefault();
-              moveFocus(event.shiftKey ? -1 : 1);
-            }
-            break;
-          case "ArrowRight":
-          case "ArrowDown":
-            if (onButton && plain) {
-              event.preventDefault();
-              moveFocus(1);
-            }
-            break;
-          case "ArrowLeft":
-          case "ArrowUp":
-            if (onButton && plain) {
-              event.preventDefault();
-              moveFocus(-1);
-            }
-            break;
-          case "Enter":
-            // Enter clicks the focused button; in a field there is no
-            // default button, so it does nothing.
-            event.preventDefault();
-            if (onButton && !event.repeat) document.activeElement.click();
-            break;
-          case "Escape":
-            event.preventDefault();
-            break;
-        }
+        writeIncoming(event.key || "");
+        const at = core._angulos_key(event.shiftKey, event.ctrlKey, event.altKey, event.metaKey, event.repeat,
+                                     controls.indexOf(document.activeElement)) >> 2;
+        const [cancel, focusTo, clickOn] = core.HEAP32.subarray(at, at + 3);
+        if (cancel) event.preventDefault();
+        if (focusTo >= 0) focusFromKeyboard(controls[focusTo]);
+        if (clickOn >= 0) controls[clickOn].click();
       },
       true,
     );
@@ -366,7 +330,7 @@
 
     applyLayout(chooseLayout());
     windowElement.hidden = false;
-    focusFromKeyboard(fields[0]);
+    focusFromKeyboard(order[0]);
     offerInstalling();
     window.angulosCore = core;
     document.documentElement.dataset.ready = String(performance.now());

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 
@@ -17,6 +18,7 @@
 #include "application.hpp"
 #include "edit_field.hpp"
 #include "shell/click_rule.hpp"
+#include "shell/keyboard_rule.hpp"
 #include "shell/layout_rule.hpp"
 #include "shell/window_position.hpp"
 #include "window_frame.hpp"
@@ -169,8 +171,9 @@ void TConverter::ScaleToScreen() {
 }
 
 void TConverter::ChainTabOrder() {
-    // Qt's own chain is circular, so Tab from Button4 comes back to grausGD
-    // and Shift+Tab goes the other way.
+    // The keys follow the keyboard rule (see eventFilter); Qt's own focus
+    // chain, which Qt follows where it moves the focus itself, goes the same
+    // way.
     QWidget* previous = nullptr;
     for (const shell::ControlId id : shell::kTabOrder) {
         if (previous) setTabOrder(previous, controls_[id]);
@@ -211,20 +214,67 @@ void TConverter::SetText(angulos::Field field, std::u16string_view text) {
     Edit(field)->setText(ToQString(text));
 }
 
+namespace {
+
+// A Qt key press as the keyboard rule reads it.
+shell::Key KeyOf(const QKeyEvent& event) {
+    using enum shell::KeyName;
+    struct Named {
+        int qtKey;
+        shell::KeyName name;
+    };
+    // Backtab is Qt's name for Shift+Tab; Enter is the keypad's Return.
+    constexpr Named kNamed[] = {
+        {Qt::Key_Tab, Tab},       {Qt::Key_Backtab, Tab}, {Qt::Key_Left, Left},    {Qt::Key_Right, Right},
+        {Qt::Key_Up, Up},         {Qt::Key_Down, Down},   {Qt::Key_Return, Enter}, {Qt::Key_Enter, Enter},
+        {Qt::Key_Escape, Escape}, {Qt::Key_Space, Space},
+    };
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    shell::Key key;
+    key.shift = modifiers.testFlag(Qt::ShiftModifier) || event.key() == Qt::Key_Backtab;
+    key.ctrl = modifiers.testFlag(Qt::ControlModifier);
+    key.alt = modifiers.testFlag(Qt::AltModifier);
+    key.meta = modifiers.testFlag(Qt::MetaModifier);
+    key.repeat = event.isAutoRepeat();
+    // Backspace and Delete carry control characters as their text.
+    const QString text = event.text();
+    key.name = !text.isEmpty() && text.front().isPrint() ? Character : Other;
+    for (const Named& named : kNamed) {
+        if (event.key() == named.qtKey) key.name = named.name;
+    }
+    return key;
+}
+
+}  // namespace
+
 bool TConverter::eventFilter(QObject* watched, QEvent* event) {
-    // No caption has an accelerator, so Alt with a letter does nothing at
-    // all; a field would otherwise type the letter.  Alt together with Ctrl
-    // is AltGr on some keyboards and still types.
-    if (event->type() == QEvent::KeyPress && qobject_cast<TEdit*>(watched) != nullptr) {
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        const Qt::KeyboardModifiers modifiers = key->modifiers();
-        if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&
-            !key->text().isEmpty())
-            return true;
+    // A key goes by the shell's keyboard rule before the control sees it.
+    if (event->type() == QEvent::KeyPress) {
+        const auto control = std::find(controls_.begin(), controls_.end(), watched);
+        if (control != controls_.end()) {
+            const auto focused = static_cast<shell::ControlId>(control - controls_.begin());
+            const shell::KeyAction action =
+                shell::KeyActionOf(KeyOf(*static_cast<const QKeyEvent*>(event)), focused);
+            switch (action.effect) {
+                case shell::KeyEffect::MoveFocus:
+                    // As Tab moves it, so that a field selects its text.
+                    controls_[action.target]->setFocus(Qt::TabFocusReason);
+                    return true;
+                case shell::KeyEffect::Click:
+                    Button(action.target)->click();
+                    return true;
+                // Nothing in the program takes a key from its controls, and
+                // the window manager has had its own keys before Qt sees them.
+                case shell::KeyEffect::ToSystem:
+                case shell::KeyEffect::Swallow:
+                    return true;
+                case shell::KeyEffect::ToControl:
+                    break;
+            }
+        }
     }
     // The button that has the focus is the default button, and no other:
-    // it shows the default emphasis and Enter clicks it.  With no default
-    // button otherwise, Enter in an edit field does nothing.
+    // it shows the default emphasis of the button that Enter clicks.
     if (auto* button = qobject_cast<QPushButton*>(watched)) {
         if (event->type() == QEvent::FocusIn) button->setDefault(true);
         if (event->type() == QEvent::FocusOut) button->setDefault(false);

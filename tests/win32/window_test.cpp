@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -32,6 +33,7 @@
 #include "shell/control_table.hpp"
 #include "shell/failure_rule.hpp"
 #include "shell/layout_rule.hpp"
+#include "shell/window_position.hpp"
 #include "wide_text.hpp"
 
 namespace {
@@ -516,6 +518,13 @@ void CheckFailures(const Program& program) {
     EXPECT_TRUE(program.Click(ControlId::Button1)) << "Button1 after the failures returns without a box";
     EXPECT_EQ(Utf8(TextOf(program.Control(ControlId::segundos))), Utf8(u"11.279"))
         << "segundos after the failures";
+}
+
+// A window's outer rectangle on the screen.
+shell::Rect ScreenRectOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
 // Keyboard input as a user types it; the window has to be the foreground
@@ -1094,6 +1103,90 @@ TEST(FreshProgram, RestoresTheFocusOfTheFirstTabs) {
     EXPECT_EQ(program.FocusName(), "minutos");
     PostMessageW(program.window, WM_CLOSE, 0, 0);
     CheckEnds(program, "WM_CLOSE");
+}
+
+// The failure box stands over the window, but never under the mouse
+// pointer, where the second click of a double-click on a "Converter"
+// button would close it unread: wherever the pointer is, the box stands
+// where the shell's rule puts it from the moment it shows, and that is
+// clear of the pointer.  Each case starts the program with the pointer
+// already in place.  Under Wine a pointer moved while the program runs
+// reaches the program late (the X server tells it of the move, and of the
+// windows that open and close over the pointer, as it takes its messages),
+// and it would place the box for where the pointer had been.
+TEST(FailureBox, StandsOverTheWindowClearOfThePointer) {
+    shell::Rect owner;
+    shell::Rect button;
+    shell::Rect screen;
+    {
+        Program program(Executable(), u"angulos");
+        ASSERT_TRUE(program.Started());
+        owner = ScreenRectOf(program.window);
+        button = ScreenRectOf(program.Control(ControlId::Button1));
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(program.window, MONITOR_DEFAULTTONEAREST), &monitor);
+        screen = {monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right - monitor.rcWork.left,
+                  monitor.rcWork.bottom - monitor.rcWork.top};
+        PostMessageW(program.window, WM_CLOSE, 0, 0);
+        CheckEnds(program, "WM_CLOSE");
+    }
+    POINT before{};
+    GetCursorPos(&before);
+    const struct {
+        const char* what;
+        shell::Point pointer;
+        bool nearPointer;  // where the centred box would be too near the pointer
+    } cases[] = {
+        {"the pointer in the middle of the window",
+         {owner.left + owner.width / 2, owner.top + owner.height / 2},
+         true},
+        {"the pointer on Button1", {button.left + button.width / 2, button.top + button.height / 2}, false},
+        {"the pointer in the screen's corner", {screen.left + 1, screen.top + 1}, false},
+    };
+    FieldSet failing = angulos::InitialFieldSet();
+    failing.grausGD = u"abc";
+    for (const auto& c : cases) {
+        const std::string what = std::string("the box with ") + c.what;
+        SetCursorPos(c.pointer.x, c.pointer.y);
+        POINT pointer{};
+        EXPECT_TRUE(WaitUntil([&] {
+            GetCursorPos(&pointer);
+            return pointer.x == c.pointer.x && pointer.y == c.pointer.y;
+        })) << what + ": the pointer is put there, found at "
+            << pointer.x << ", " << pointer.y;
+        Program program(Executable(), u"angulos");
+        if (!program.Started()) continue;
+        EXPECT_TRUE(ScreenRectOf(program.window) == owner) << what + ": the window at " +
+                                                                  Show(ScreenRectOf(program.window)) +
+                                                                  ", as before at " + Show(owner);
+        program.SetFields(failing);
+        program.PostClick(ControlId::Button1);
+        const HWND box = program.WaitForBox();
+        if (box != nullptr) {
+            const shell::Rect placed = ScreenRectOf(box);
+            const shell::Point expected =
+                shell::FailureBoxPosition(owner, {placed.width, placed.height}, c.pointer, screen);
+            EXPECT_TRUE(placed.left == expected.x && placed.top == expected.y)
+                << what + ": the box at " + Show(placed) + ", the rule puts it at " +
+                       std::to_string(expected.x) + ", " + std::to_string(expected.y);
+            constexpr int clearance = shell::kBoxPointerClearance;
+            const bool clear =
+                c.pointer.x < placed.left - clearance || c.pointer.x >= placed.right() + clearance ||
+                c.pointer.y < placed.top - clearance || c.pointer.y >= placed.bottom() + clearance;
+            EXPECT_TRUE(clear) << what + ": the box at " + Show(placed) + " is clear of the pointer";
+            // Far from the pointer it is centred over the window.
+            const int offCentreX = (placed.left + placed.width / 2) - (owner.left + owner.width / 2);
+            const int offCentreY = (placed.top + placed.height / 2) - (owner.top + owner.height / 2);
+            const bool centred = std::abs(offCentreX) <= 1 && std::abs(offCentreY) <= 1;
+            EXPECT_EQ(centred, !c.nearPointer)
+                << what + ": the box at " + Show(placed) + " over the window at " + Show(owner);
+        }
+        ReadAndDismissBox(program, what);
+        PostMessageW(program.window, WM_CLOSE, 0, 0);
+        CheckEnds(program, what + ", then WM_CLOSE");
+    }
+    SetCursorPos(before.x, before.y);
 }
 
 TEST(Title, FollowsTheExecutablesNameUpToItsFirstDot) {
