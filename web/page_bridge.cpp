@@ -289,9 +289,11 @@ const char16_t* angulos_message() { return message.data(); }
 int angulos_message_length() { return static_cast<int>(message.size()); }
 
 const char16_t* angulos_window_model() {
-    // The first call of the page, once, before any conversion.  The software
-    // Extended needs no set-up; the call keeps the rule that every program
-    // makes it.
+    // The first call of the page, once, before any conversion.  The page
+    // computes in the software Extended (the web preset), which has nothing
+    // to set and rounds to 64 bits in integer arithmetic, so the set-up
+    // cannot fail here and its answer is not asked; it is made because every
+    // program starts with it.
     if (model.empty()) {
         angulos::SetUpFloatingPoint();
         model = WindowModel();
