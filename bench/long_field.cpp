@@ -3,6 +3,11 @@
 //   paste  from the Ctrl+V key press reaching the field (the text held by
 //          xclip, another X client, so that it really crosses the display)
 //          until the field holds the whole text and has been repainted;
+//   key    then, with the million characters in the field, the slowest of
+//          Home, End, Left, BackSpace and a typed digit, each from its
+//          press reaching the field until the field has been repainted;
+//   paint  the slowest of five repaints of the field alone, as the caret's
+//          blink repaints it;
 //   click  from the mouse press on Button1 reaching the button until the
 //          failure box has been painted, that is, is on the screen;
 //   held   the longest time, during either, that the event loop did not
@@ -11,7 +16,8 @@
 // from; the keys and clicks come from xdotool through the X server.
 //
 //   long_field_bench [RUNS] [CHARACTERS]   (default 1 run of "7", "1", "x")
-//   -> one line per character and run: "<c> <paste ms> <click ms> <held ms>"
+//   -> one line per character and run:
+//      "<c> <paste ms> <key ms> <paint ms> <click ms> <held ms>"
 //
 // The window is created afresh for each character, and between two runs
 // grausGD is given back its initial text through the program's own API.
@@ -32,9 +38,9 @@
 #include <optional>
 
 #include "UConv.hpp"
-#include "edit_field.hpp"
 #include "angulos/extended.hpp"
 #include "application.hpp"
+#include "edit_field.hpp"
 
 namespace {
 
@@ -139,6 +145,8 @@ private:
 
 struct Figures {
     double pasteMs = -1;
+    double keyMs = 0;
+    double paintMs = 0;
     double clickMs = -1;
     double heldMs = -1;
 };
@@ -172,6 +180,29 @@ std::optional<Figures> MeasureOnce(TConverter& window, Watch& watch, StallMeter&
     figures.pasteMs = (*watch.paintedAt - *watch.inputAt) / 1e6;
     figures.heldMs = stall.StopMilliseconds();
     Settle(300);
+
+    // The keys, one at a time, each until the field has been repainted; the
+    // digit puts the text back to a million characters.
+    watch.isPaintAwaited = [field](QObject* watched) { return watched == field; };
+    for (const char* key : {"Home", "End", "Left", "BackSpace", "7"}) {
+        watch.Reset();
+        stall.Start();
+        if (!Run("xdotool", {"key", "--clearmodifiers", key})) return std::nullopt;
+        if (!RunUntil([&] { return watch.paintedAt.has_value(); }, 30)) {
+            std::fprintf(stderr, "long_field_bench: the field never repainted after %s\n", key);
+            return std::nullopt;
+        }
+        figures.keyMs = std::max(figures.keyMs, (*watch.paintedAt - *watch.inputAt) / 1e6);
+        figures.heldMs = std::max(figures.heldMs, stall.StopMilliseconds());
+        Settle(100);
+    }
+    for (int k = 0; k < 5; ++k) {
+        QElapsedTimer timer;
+        timer.start();
+        field->repaint();
+        figures.paintMs = std::max(figures.paintMs, timer.nsecsElapsed() / 1e6);
+        Settle(50);
+    }
 
     // The click, until the box is on the screen; it is dismissed at once.
     watch.Reset();
@@ -241,8 +272,8 @@ int main(int argc, char* argv[]) {
         for (int run = 0; run < runs; ++run) {
             const std::optional<Figures> figures = MeasureOnce(window, watch, stall);
             if (!figures) return 1;
-            std::printf("%c %.1f %.1f %.1f\n", c.toLatin1(), figures->pasteMs, figures->clickMs,
-                        figures->heldMs);
+            std::printf("%c %.1f %.1f %.1f %.1f %.1f\n", c.toLatin1(), figures->pasteMs, figures->keyMs,
+                        figures->paintMs, figures->clickMs, figures->heldMs);
             std::fflush(stdout);
         }
     }

@@ -53,13 +53,20 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
               `(max ${Math.max(...ours.own).toFixed(1)}); a page of the stylesheet alone: ` +
               `${median(base.interactive).toFixed(1)} ms and ${median(base.own).toFixed(1)} ms`);
 
+  // A click as the page makes it: the click rule reads the seven fields
+  // from the page and writes back the ones that changed.
   const perClick = await page.evaluate((clicks) => {
     const core = window.angulosCore;
+    const units = core.HEAPU16.subarray(core._angulos_window_model() >> 1);
+    const model = JSON.parse(String.fromCharCode(...units.subarray(0, core._angulos_window_model_length())));
+    const place = (name) => model.controls.findIndex((control) => control.name === name);
     const result = {};
-    for (const [row, name] of [[0, "decimal degrees"], [1, "degrees-minutes-seconds"], [2, "decimal minutes"]]) {
-      for (let k = 0; k < 1000; ++k) core._angulos_click(row);  // warm up
+    for (const [button, name] of [["Button1", "decimal degrees"], ["Button2", "degrees-minutes-seconds"],
+                                  ["Button4", "decimal minutes"]]) {
+      const control = place(button);
+      for (let k = 0; k < 1000; ++k) core._angulos_click(control);  // warm up
       const start = performance.now();
-      for (let k = 0; k < clicks; ++k) core._angulos_click(row);
+      for (let k = 0; k < clicks; ++k) core._angulos_click(control);
       result[name] = ((performance.now() - start) * 1000) / clicks;
     }
     return result;

@@ -55,6 +55,9 @@ constexpr std::string_view kHelpAfterProtocol =
     "controls of a text are shown escaped (\\x1B, \\u202E); --json and --fields\n"
     "give texts exactly.\n"
     "\n"
+    "Output to a file or a pipe is UTF-8 with LF line ends on every system; on\n"
+    "a Windows console, the texts are shown as characters.\n"
+    "\n"
     "Exit status: 0 on success, 1 when a conversion fails or a stream cannot\n"
     "be read or written, 2 on wrong usage.  In --fields mode, failures and\n"
     "errors are answers, and the exit status is 0.\n";

@@ -11,8 +11,11 @@ cd "$(dirname "$0")"
 out=generated
 mkdir -p "$out"
 
-full_colour="256 128 96 80 72 64 48 32 24 16"
-palette="48 32 24 16"
+# The sizes, from the list the builds and the tests use too.
+sizes() { sed -n "s/^set($1 \(.*\))\$/\1/p" sizes.cmake; }
+full_colour=$(sizes ANGULOS_ICON_FULL_COLOUR_SIZES)
+palette=$(sizes ANGULOS_ICON_PALETTE_SIZES)
+[ -n "$full_colour" ] && [ -n "$palette" ] || { echo "$0: no sizes in sizes.cmake" >&2; exit 1; }
 
 for size in $full_colour; do
     rsvg-convert --width="$size" --height="$size" angulos.svg --output="$out/tmp-$size.png"

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 
@@ -17,6 +18,7 @@
 #include "application.hpp"
 #include "edit_field.hpp"
 #include "shell/click_rule.hpp"
+#include "shell/keyboard_rule.hpp"
 #include "shell/layout_rule.hpp"
 #include "shell/window_position.hpp"
 #include "window_frame.hpp"
@@ -109,7 +111,6 @@ void TConverter::CreateControls() {
                                      QColor(shell::kGreyLevel, shell::kGreyLevel, shell::kGreyLevel));
                     label->setPalette(palette);
                 }
-                // Labels never take the focus.
                 label->setFocusPolicy(Qt::NoFocus);
                 widget = label;
                 break;
@@ -170,8 +171,9 @@ void TConverter::ScaleToScreen() {
 }
 
 void TConverter::ChainTabOrder() {
-    // Qt's own chain is circular, so Tab from Button4 comes back to grausGD
-    // and Shift+Tab goes the other way.
+    // The keys follow the keyboard rule (see eventFilter); Qt's own focus
+    // chain, which Qt follows where it moves the focus itself, goes the same
+    // way.
     QWidget* previous = nullptr;
     for (const shell::ControlId id : shell::kTabOrder) {
         if (previous) setTabOrder(previous, controls_[id]);
@@ -212,20 +214,67 @@ void TConverter::SetText(angulos::Field field, std::u16string_view text) {
     Edit(field)->setText(ToQString(text));
 }
 
+namespace {
+
+// A Qt key press as the keyboard rule reads it.
+shell::Key KeyOf(const QKeyEvent& event) {
+    using enum shell::KeyName;
+    struct Named {
+        int qtKey;
+        shell::KeyName name;
+    };
+    // Backtab is Qt's name for Shift+Tab; Enter is the keypad's Return.
+    constexpr Named kNamed[] = {
+        {Qt::Key_Tab, Tab},       {Qt::Key_Backtab, Tab}, {Qt::Key_Left, Left},    {Qt::Key_Right, Right},
+        {Qt::Key_Up, Up},         {Qt::Key_Down, Down},   {Qt::Key_Return, Enter}, {Qt::Key_Enter, Enter},
+        {Qt::Key_Escape, Escape}, {Qt::Key_Space, Space},
+    };
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    shell::Key key;
+    key.shift = modifiers.testFlag(Qt::ShiftModifier) || event.key() == Qt::Key_Backtab;
+    key.ctrl = modifiers.testFlag(Qt::ControlModifier);
+    key.alt = modifiers.testFlag(Qt::AltModifier);
+    key.meta = modifiers.testFlag(Qt::MetaModifier);
+    key.repeat = event.isAutoRepeat();
+    // Backspace and Delete carry control characters as their text.
+    const QString text = event.text();
+    key.name = !text.isEmpty() && text.front().isPrint() ? Character : Other;
+    for (const Named& named : kNamed) {
+        if (event.key() == named.qtKey) key.name = named.name;
+    }
+    return key;
+}
+
+}  // namespace
+
 bool TConverter::eventFilter(QObject* watched, QEvent* event) {
-    // No caption has an accelerator, so Alt with a letter does nothing at
-    // all; a field would otherwise type the letter.  Alt together with Ctrl
-    // is AltGr on some keyboards and still types.
-    if (event->type() == QEvent::KeyPress && qobject_cast<TEdit*>(watched) != nullptr) {
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        const Qt::KeyboardModifiers modifiers = key->modifiers();
-        if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&
-            !key->text().isEmpty())
-            return true;
+    // A key goes by the shell's keyboard rule before the control sees it.
+    if (event->type() == QEvent::KeyPress) {
+        const auto control = std::find(controls_.begin(), controls_.end(), watched);
+        if (control != controls_.end()) {
+            const auto focused = static_cast<shell::ControlId>(control - controls_.begin());
+            const shell::KeyAction action =
+                shell::KeyActionOf(KeyOf(*static_cast<const QKeyEvent*>(event)), focused);
+            switch (action.effect) {
+                case shell::KeyEffect::MoveFocus:
+                    // As Tab moves it, so that a field selects its text.
+                    controls_[action.target]->setFocus(Qt::TabFocusReason);
+                    return true;
+                case shell::KeyEffect::Click:
+                    Button(action.target)->click();
+                    return true;
+                // Nothing in the program takes a key from its controls, and
+                // the window manager has had its own keys before Qt sees them.
+                case shell::KeyEffect::ToSystem:
+                case shell::KeyEffect::Swallow:
+                    return true;
+                case shell::KeyEffect::ToControl:
+                    break;
+            }
+        }
     }
     // The button that has the focus is the default button, and no other:
-    // it shows the default emphasis and Enter clicks it.  With no default
-    // button otherwise, Enter in an edit field does nothing.
+    // it shows the default emphasis of the button that Enter clicks.
     if (auto* button = qobject_cast<QPushButton*>(watched)) {
         if (event->type() == QEvent::FocusIn) button->setDefault(true);
         if (event->type() == QEvent::FocusOut) button->setDefault(false);
@@ -235,6 +284,12 @@ bool TConverter::eventFilter(QObject* watched, QEvent* event) {
 
 void TConverter::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) ReadRegionalSettings();
+    // The window cannot be maximised.  A window manager respects that, but
+    // the title bar Qt draws itself on a Wayland compositor that draws none
+    // has a maximise button that always works; the window is put straight
+    // back.
+    if (event->type() == QEvent::WindowStateChange && isMaximized())
+        setWindowState(windowState() & ~Qt::WindowMaximized);
     QWidget::changeEvent(event);
 }
 
@@ -245,7 +300,9 @@ void TConverter::showEvent(QShowEvent* event) {
     // window manager adds only once the window is mapped; one that tells
     // the frame beforehand lets the window appear in its place at once.
     if (!event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
-        placedWithFrame_ = angulos::qt::RequestFrameExtents(*windowHandle(), std::chrono::milliseconds(200));
+        QWindow& window = *windowHandle();
+        angulos::qt::NameX11DesktopEntry(window, QGuiApplication::desktopFileName().toStdString());
+        placedWithFrame_ = angulos::qt::RequestFrameExtents(window, std::chrono::milliseconds(200));
         PlaceInTheCentre(placedWithFrame_.value_or(shell::FrameExtents{}));
         awaitingFrame_ = true;
     }
@@ -253,9 +310,33 @@ void TConverter::showEvent(QShowEvent* event) {
 }
 
 void TConverter::PlaceInTheCentre(const shell::FrameExtents& frame) {
-    const shell::Point client = shell::CentredClientPosition(DesktopRect(), {width(), height()}, frame);
-    // The client area's position, whatever Qt believes of the frame yet.
-    windowHandle()->setPosition(client.x, client.y);
+    QWindow& window = *windowHandle();
+    const std::optional<shell::Rect> desktop = angulos::qt::X11Desktop(window);
+    const std::optional<shell::Size> client = angulos::qt::X11ClientSize(window);
+    if (!desktop || !client) {
+        // Without X11 there is no frame to know of, and Qt's coordinates
+        // are the window system's (where it lets a program place its
+        // windows at all: a Wayland compositor places them itself).
+        const shell::Point position = shell::CentredClientPosition(DesktopRect(), {width(), height()}, frame);
+        window.setPosition(position.x, position.y);
+        return;
+    }
+    // The frame extents, the desktop and the client area are all in the X
+    // server's pixels, and so is the place the rule gives.
+    const shell::Point position = shell::CentredClientPosition(*desktop, *client, frame);
+    if (!window.isVisible()) {
+        // Qt is told the place too, as near as its coordinates come, so
+        // that it asks the window manager to keep the window where it is
+        // put.  Told through the widget, which then agrees with its window
+        // and does not send the window to Qt's rounded place once more as
+        // it maps it.
+        const QPoint origin = window.screen()->geometry().topLeft();
+        const qreal ratio = window.devicePixelRatio();
+        const QPoint near(origin.x() + qRound((position.x - origin.x()) / ratio),
+                          origin.y() + qRound((position.y - origin.y()) / ratio));
+        setGeometry(QRect(near, size()));
+    }
+    angulos::qt::MoveX11ClientArea(window, position);
 }
 
 bool TConverter::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {

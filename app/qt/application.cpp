@@ -27,6 +27,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // of the program's boxes has always come from the executable itself.
     const QString path = applicationFilePath();
     Title() = QString::fromStdU16String(angulos::shell::ApplicationTitle(path.toStdU16String(), u'/'));
+    // The desktop entry's id, which a Wayland compositor receives as the
+    // window's app_id: with it the desktop shows the entry's icon and name
+    // for the window (Qt sends no icon on Wayland).
+    setDesktopFileName(QStringLiteral(ANGULOS_APP_ID));
     LoadToolkitTranslations(QLocale::system());
 }
 

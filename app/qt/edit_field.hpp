@@ -1,191 +1,160 @@
-// The window's single-line edit field.  It edits, draws and reads out to
-// screen readers as a QLineEdit does, with one difference that matters for
-// a field with no length limit: it lays out only a stretch of its text
-// around the caret, never the whole text.  A QLineEdit lays out all of its
-// text at every change and every paint, its caret's blink included, so a
-// pasted million characters held the window for half a second and more;
-// here a paste or a blink costs the same whatever the length.
+// The window's single-line edit field: a QLineEdit, which edits, draws and
+// reads out its text as the toolkit it runs on does, until a text of
+// kLongText characters or more arrives (a paste, a drop, the program).  A
+// QLineEdit lays out its whole text at every change and every paint, the
+// caret's blink included, so a million characters held the window for half
+// a second at every key.  A long text is kept here instead, with its caret,
+// selection and undo steps; only the stretch of it around the caret is laid
+// out and drawn, and the QLineEdit underneath holds that stretch, so that
+// what a key does to it is still the toolkit's own editing.
 #pragma once
 
 #include <QBasicTimer>
-#include <QPoint>
-#include <QString>
+#include <QLineEdit>
 #include <QTextLayout>
-#include <QWidget>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
-#include "text_navigation.hpp"
-
-class QMenu;
-class QStyleOptionFrame;
-
-class TEdit : public QWidget {
+class TEdit : public QLineEdit {
     Q_OBJECT
 
 public:
+    // From this length on the text is the field's own.  A QLineEdit's work
+    // grows with its text: at ten thousand characters a key and a paint
+    // cost it a hundredth of what they cost at a million, some 7 and 1.5 ms
+    // (bench/README.md).
+    static constexpr int kLongText = 10'000;
+
     explicit TEdit(const QString& text = {}, QWidget* parent = nullptr);
-    ~TEdit() override;
 
-    QString text() const { return text_; }
-    // Replaces the whole text, as a program does: the caret goes to the end
-    // and the undo history starts afresh.
+    // The QLineEdit's own calls, on the whole text however long it is.
+    QString text() const;
     void setText(const QString& text);
-
-    int cursorPosition() const noexcept { return cursor_; }
+    int cursorPosition() const;
     void setCursorPosition(int position);
-    bool hasSelectedText() const noexcept { return anchor_ != cursor_; }
+    bool hasSelectedText() const;
     QString selectedText() const;
-    // The selection's first position, or -1 with no selection.
-    int selectionStart() const noexcept;
-    int selectionEnd() const noexcept;
-    // Selects `length` characters from `start`; the caret goes to the end
-    // that `length` points to.
+    int selectionStart() const;
+    int selectionEnd() const;
     void setSelection(int start, int length);
     void selectAll();
     void deselect();
-
-    // Replaces the selection, or inserts at the caret, as typing does.
     void insert(const QString& text);
-    // Replaces the characters from `start` to `end` with `text`, as one step
-    // of the undo history (for screen readers and input methods).
-    void replace(int start, int end, const QString& text);
     void cut();
     void copy() const;
     void paste();
     void undo();
     void redo();
-    bool isUndoAvailable() const noexcept { return done_ > 0; }
-    bool isRedoAvailable() const noexcept { return done_ < history_.size(); }
-
-    // The menu of the field's editing commands, in the toolkit's words and
-    // so in the user's language.  The caller owns it.
+    bool isUndoAvailable() const;
+    bool isRedoAvailable() const;
+    int cursorPositionAt(const QPoint& point);
+    // The QLineEdit's menu, whose commands reach the whole text.  The
+    // caller owns it.
     QMenu* createStandardContextMenu();
-
-    // Where the caret and the character at `position` are drawn, and the
-    // position nearest to a point, all in the field's coordinates.
-    QRect cursorRect() const;
-    QRect characterRect(int position) const;
-    int positionAt(const QPoint& point) const;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // Whether the text is long enough to be the field's own.
+    bool IsLong() const noexcept { return long_; }
+
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
-    // Makes screen readers see every field as an editable text; once.
-    static void InstallAccessibility();
-
-    // The kinds of command in the undo history, in the order undo and redo
-    // compare them.
-    enum class Command { Separator, Insert, Remove, Delete, RemoveSelection, DeleteSelection, SetSelection };
-    // Where undo and redo stop, between a command and the next one to take.
-    static bool UndoStopsBetween(Command command, Command next);
-    static bool RedoStopsBetween(Command command, Command next);
-    struct Step {
-        Command type;
-        // Where the text went or came from, or where the caret stood.
-        int position;
+    struct State {
         QString text;
-        // The selection before a removed selection, which undo restores;
-        // redo restores the one a separator recorded.
-        int selectionStart;
-        int selectionEnd;
+        int cursor;
+        int anchor;
     };
+    // What an edit did, for where undo stops: a run of one kind is one step.
+    enum class Kind { None, Typing, Erasing, Deleting, Other };
 
-    // Editing, as a QLineEdit edits: each adds its commands to the history.
-    void InsertText(const QString& text);
-    void RemoveSelectedText();
-    void DeleteSelected();
-    void Del();
-    void Backspace();
-    void AddCommand(Step step);
-    void RestoreState(const QString& text, int cursor, int selectionFrom, int selectionTo, int changedFrom,
-                      int oldStart, int oldEnd);
-    void MoveCursor(int position, bool extendSelection);
-    // Sets the selection without counting as a caret move of the user's.
-    void Select(int anchor, int cursor);
-    void ApplyText(int start, int end, const QString& inserted);
-    int SurroundingStart() const;
-    int SurroundingEnd() const;
-    void SelectWordAt(int position);
-    bool HandleStandardKey(QKeyEvent* event);
-    bool IsAcceptableInput(const QKeyEvent* event) const;
-    void NotifySelectionChanged(int oldStart, int oldEnd);
+    State Current() const;
+    // Replaces [from, to) with `with`, leaving the caret and the anchor
+    // where given, and hands a short text back to the QLineEdit.
+    // `undone` is where undo puts the caret and the anchor back, if not
+    // where they were.
+    void Splice(int from, int to, const QString& with, int cursor, int anchor, Kind kind,
+                std::optional<std::pair<int, int>> undone = {});
+    void Enter();
+    void Restore(State state);
+    void Settle(bool handBack);
+    void Replace(const QString& with);
 
-    // The stretch of text laid out, and the horizontal scroll.  Marks the
-    // layout stale; the text from `changedFrom` on has changed.
-    void InvalidateLayout(int changedFrom = 0);
-    Qt::LayoutDirection TextDirection() const;
-    void EnsureView() const;
-    void LayOutStretch() const;
-    void InitStyleOption(QStyleOptionFrame* option) const;
-    QRect LineRect() const;
+    // The QLineEdit as the editor of a long text: `edit` runs on it with
+    // the stretch around the caret and the anchor loaded, and what it did
+    // comes back into the whole text.
+    void Load();
+    void Delegate(const std::function<void()>& edit);
+    void ReadBack();
+    int HeldAnchor() const;
+    int ToLocal(int position) const;
+    int ToWhole(int local) const;
+    int Boundary(int position) const;
+
+    // The view of a long text: the stretch laid out, where it starts on the
+    // whole line, and the scroll, in the whole line's pixels.
+    void LayOut();
+    void Calibrate();
+    int CaretInLayout() const;
+    int CaretX() const;
+    int PositionAt(QPointF point) const;
     QPointF TextOrigin() const;
-    int CursorInLayout() const;
-    int CursorX() const;
     void ResetBlink();
-    void StopBlink();
 
+    bool long_ = false;
     QString text_;
     int cursor_ = 0;
     int anchor_ = 0;
-    std::vector<Step> history_;
-    std::size_t done_ = 0;
-    // Whether the caret moved since the last command: the next command
-    // then starts after a separator, where undo stops.
-    bool separator_ = false;
+    std::vector<State> undo_;
+    std::vector<State> redo_;
+    Kind lastKind_ = Kind::None;
+    // Where the last edit left the caret and the anchor.
+    int editCursor_ = 0;
+    int editAnchor_ = 0;
+    bool moved_ = false;
 
-    // The input method's text being composed at the caret, not yet part of
-    // the text, and its own caret within it.
+    // What the QLineEdit holds: text_ from start_ to end_, without the part
+    // of a long selection between gapFrom_ and gapTo_.
+    int start_ = 0;
+    int end_ = 0;
+    int gapFrom_ = 0;
+    int gapTo_ = 0;
+    QString held_;
+    bool loaded_ = false;
+
+    bool composing_ = false;
     QString preedit_;
     int preeditCursor_ = 0;
     QList<QTextLayout::FormatRange> preeditFormats_;
-
-    // Laid out lazily, at the next paint or position query.
-    mutable QTextLayout layout_;
-    mutable bool layoutValid_ = false;
-    mutable int stretchStart_ = 0;
-    mutable int stretchEnd_ = 0;
-    // The scroll, as a QLineEdit keeps it: the pixel of the whole text's
-    // line at the left edge of the field.  The stretch starts at originX_
-    // on that line, a fraction of a pixel included, so that it draws where
-    // the whole text would.
-    mutable int hscroll_ = 0;
-    mutable qreal originX_ = 0;
-    mutable int ascent_ = 0;
-    // What changed since the stretch was laid out, where the caret was, and
-    // whether the caret left for a place the last stretch did not reach
-    // (+1 towards the end, -1 towards the start).
-    mutable int changedFrom_ = 0;
-    mutable int lastCursor_ = 0;
-    mutable int towardsEnd_ = 0;
-    mutable bool laidOut_ = false;
-    Qt::LayoutDirection givenDirection_ = Qt::LayoutDirectionAuto;
-    mutable std::optional<Qt::LayoutDirection> textDirection_;
-
+    QTextLayout layout_;
+    int stretchStart_ = 0;
+    int stretchEnd_ = 0;
+    qreal originX_ = 0;
+    int hscroll_ = 0;
+    int changedFrom_ = 0;
+    int lastCursor_ = 0;
+    // Measured on a QLineEdit like this one: where its text starts, how
+    // wide its line is and its caret rectangle at the start of a line.
+    int textLeft_ = 0;
+    int lineWidth_ = 0;
+    QRect startCaret_;
     QBasicTimer blink_;
-    QBasicTimer tripleClick_;
-    QPoint tripleClickPoint_;
     bool caretShown_ = false;
-    int dropPosition_ = -1;
+    bool selecting_ = false;
 };

@@ -1,7 +1,12 @@
 #include "failure_report.hpp"
 
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -21,10 +26,31 @@ shell::Rect ToRect(const QRect& rect) { return {rect.left(), rect.top(), rect.wi
 
 // The message box, placed by the shell's rule once it has its final size:
 // over its owner, clear of the mouse pointer.
-class FailureBox final : public QMessageBox {
+class FailureBox final : public QMessageBox, private QAbstractNativeEventFilter {
 public:
     FailureBox(const QString& text, QWidget* owner)
-        : QMessageBox(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok, owner) {}
+        : QMessageBox(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok, owner) {
+        // A message box has a close button at most; the window manager
+        // reads these hints, and where Qt draws the title bar itself the
+        // box still cannot stay minimised or maximised (KeepInFront).
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { KeepInFront(); });
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~FailureBox() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    // Shows the box and returns once the user has dismissed it.  Not
+    // QDialog::exec: that ends its loop whenever the box is hidden, and
+    // KeepInFront hides it to show it again.
+    void Run() {
+        QEventLoop loop;
+        connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+        show();
+        connect(windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+            if (state != Qt::WindowNoState) KeepInFront();
+        });
+        loop.exec(QEventLoop::DialogExec);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {
@@ -48,20 +74,65 @@ protected:
             ToRect(ownerFrame), outer, {pointer.x(), pointer.y()}, ToRect(screen->availableGeometry()));
         windowHandle()->setPosition(position.x + frame.left, position.y + frame.top);
     }
+
+private:
+    // Under X11 Qt keeps the focus from a window that the box blocks and
+    // asks the window manager to activate the box instead; the focus
+    // reaching that window is seen here.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_FOCUS_IN) return false;
+        const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+        if (focus->detail != XCB_NOTIFY_DETAIL_POINTER && focus->event != winId()) KeepInFront(true);
+        return false;
+    }
+
+    // While the box is open the window behind it takes no input, so the box
+    // must stay in front of it with the keyboard focus.  A window manager
+    // may yet raise the window over the box when it is clicked or focused
+    // (sway, natively and through XWayland) or give it the focus (mutter),
+    // and a title bar that Qt draws itself can minimise or maximise the
+    // box.  Then the box is brought back.  A program cannot raise or focus
+    // its own window everywhere (sway turns such a request into an urgency
+    // hint, weston has none on Wayland), but a box shown anew is mapped on
+    // top with the focus, as every new window is.
+    void KeepInFront(bool behind = false) {
+        if (!isVisible() || rebuilding_) return;
+        QWindow* focus = QGuiApplication::focusWindow();
+        const bool inFront = !behind && (focus == nullptr || focus == windowHandle());
+        if (inFront && windowHandle()->windowState() == Qt::WindowNoState) return;
+        // Queued: the box is not shown anew from inside the event that
+        // reported the change.
+        rebuilding_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                rebuilding_ = false;
+                if (!isVisible()) return;
+                hide();
+                setWindowState(Qt::WindowNoState);
+                show();
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool rebuilding_ = false;
 };
 
 }  // namespace
 
 void ReportFailure(const std::exception_ptr& failure) {
-    // Step 1: a button still holding the mouse is let go first, so that it
-    // does not stay pressed under the box.
+    // First a button still holding the mouse is let go, so that it does not
+    // stay pressed under the box.
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 
-    // Steps 2 and 3: the message, with its full stop, long quotes elided.
+    // The message, with its full stop, long quotes elided; the caption, the
+    // application's title, is the box's own (FailureBox).
     const QString text = QString::fromStdU16String(angulos::shell::BoxTextOf(failure));
 
-    // Step 5: an application-modal box blocks every other window of the
-    // program while it is open, the owner included.
+    // An application-modal box blocks every other window of the program
+    // while it is open, the owner included.
     const QPointer<QWidget> active = QApplication::activeWindow();
     const QPointer<QWidget> focus = QApplication::focusWidget();
     FailureBox box(text, active);
@@ -69,9 +140,9 @@ void ReportFailure(const std::exception_ptr& failure) {
     // not as rich text.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    box.Run();
 
-    // Step 6: back to where the user was, as a rule the clicked button.
+    // Then back to where the user was, as a rule the clicked button.
     if (active) active->activateWindow();
     if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -15,6 +15,7 @@
 #include "application.hpp"
 #include "no_display.hpp"
 #include "program_icon.hpp"
+#include "window_system.hpp"
 
 namespace {
 
@@ -77,6 +78,13 @@ int main(int argc, char* argv[]) {
         return EXIT_FAILURE;
     }
     ReadRegionalSettings();
+
+    // Through XWayland where the compositor would leave the title bars to
+    // Qt (window_system.hpp).
+    if (const char* platform =
+            angulos::qt::PreferredPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"),
+                                           std::getenv("DISPLAY"), &angulos::qt::CompositorDrawsTitleBars))
+        qputenv("QT_QPA_PLATFORM", platform);
 
     // Step 2: the application object, with the program's title.  Its icon
     // follows the first show, below.  Step 3, a taskbar button of the

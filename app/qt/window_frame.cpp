@@ -127,6 +127,49 @@ std::optional<shell::FrameExtents> FrameExtentsOf(const QWindow& window) {
     return ReadFrameExtents(connection, static_cast<xcb_window_t>(window.winId()));
 }
 
+std::optional<shell::Rect> X11Desktop(const QWindow& window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection) return std::nullopt;
+    const xcb_window_t root = RootOf(connection, static_cast<xcb_window_t>(window.winId()));
+    if (root == XCB_WINDOW_NONE) return std::nullopt;
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, root), nullptr));
+    if (!geometry) return std::nullopt;
+    return shell::Rect{0, 0, geometry->width, geometry->height};
+}
+
+std::optional<shell::Size> X11ClientSize(const QWindow& window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection) return std::nullopt;
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(
+        connection, xcb_get_geometry(connection, static_cast<xcb_window_t>(window.winId())), nullptr));
+    if (!geometry) return std::nullopt;
+    return shell::Size{geometry->width, geometry->height};
+}
+
+void MoveX11ClientArea(QWindow& window, const shell::Point& position) {
+    xcb_connection_t* connection = Connection();
+    if (!connection) return;
+    // Qt has asked for static gravity, so the window manager keeps the
+    // client area where it is told and puts the frame around it.
+    const uint32_t values[] = {static_cast<uint32_t>(position.x), static_cast<uint32_t>(position.y)};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(connection);
+}
+
+void NameX11DesktopEntry(QWindow& window, std::string_view id) {
+    xcb_connection_t* connection = Connection();
+    if (!connection) return;
+    const auto target = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t utf8 = Atom(connection, "UTF8_STRING");
+    for (const std::string_view name : {"_GTK_APPLICATION_ID", "_KDE_NET_WM_DESKTOP_FILE"}) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, target, Atom(connection, name), utf8, 8,
+                            static_cast<uint32_t>(id.size()), id.data());
+    }
+    xcb_flush(connection);
+}
+
 bool IsFrameExtentsChange(const void* xcbEvent) {
     const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;

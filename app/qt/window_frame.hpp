@@ -1,11 +1,19 @@
-// The frame that an X11 window manager draws around a top-level window,
-// read from the window manager's _NET_FRAME_EXTENTS property.  Outside X11
-// (Wayland, offscreen) nothing here finds a frame, and the window is placed
-// as if it had none.
+// The window's dealings with the X server and an X11 window manager: the
+// frame the window manager draws around a top-level window (its
+// _NET_FRAME_EXTENTS property), the window's place in the X server's own
+// pixels, and the desktop entry the window belongs to.  Outside X11
+// (Wayland, offscreen) nothing here finds a frame or a desktop, and the
+// window is placed by Qt's coordinates as if it had no frame.
+//
+// Everything here is in the X server's pixels.  On a scaled desktop
+// (Xft.dpi above 96) Qt's coordinates are larger units, and a position in
+// them cannot name every pixel: the window is placed in the server's pixels
+// so that the rule holds to the pixel at every scale.
 #pragma once
 
 #include <chrono>
 #include <optional>
+#include <string_view>
 
 #include "shell/window_position.hpp"
 
@@ -25,5 +33,21 @@ std::optional<shell::FrameExtents> FrameExtentsOf(const QWindow& window);
 // Whether `xcbEvent`, an event as QWidget::nativeEvent passes it on X11,
 // tells that the window manager has (re)set the frame extents of a window.
 bool IsFrameExtentsChange(const void* xcbEvent);
+
+// The rectangle that bounds all monitors: the root window of `window`'s X
+// screen, which the X server sizes to hold every monitor.  Empty outside X11.
+std::optional<shell::Rect> X11Desktop(const QWindow& window);
+
+// The size of the window's client area.  Empty outside X11.
+std::optional<shell::Size> X11ClientSize(const QWindow& window);
+
+// Moves the window's client area to `position` on the X screen.
+void MoveX11ClientArea(QWindow& window, const shell::Point& position);
+
+// Names the desktop entry the window belongs to, `id` as in
+// "io.github.angulos.Angulos", for the desktops that look a window's icon
+// and name up by it (GNOME's _GTK_APPLICATION_ID, KDE's
+// _KDE_NET_WM_DESKTOP_FILE).  Does nothing outside X11.
+void NameX11DesktopEntry(QWindow& window, std::string_view id);
 
 }  // namespace angulos::qt

@@ -1,5 +1,6 @@
 #include "UConv.hpp"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "control_ids.hpp"
 #include "failure_report.hpp"
 #include "font_measurer.hpp"
+#include "shell/keyboard_rule.hpp"
 #include "shell/layout_rule.hpp"
 #include "shell/window_position.hpp"
 #include "wide_text.hpp"
@@ -89,6 +91,38 @@ void SetDefaultEmphasis(HWND button, bool on) {
     SendMessageW(button, BM_SETSTYLE, (on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY, TRUE);
 }
 
+bool IsDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+
+// A WM_KEYDOWN or WM_SYSKEYDOWN as the keyboard rule reads it.  The
+// modifiers are those of the moment the message was queued.
+shell::Key KeyOf(const MSG& message) {
+    using enum shell::KeyName;
+    struct Named {
+        WPARAM virtualKey;
+        shell::KeyName name;
+    };
+    constexpr Named kNamed[] = {
+        {VK_TAB, Tab},   {VK_LEFT, Left},    {VK_RIGHT, Right},   {VK_UP, Up},
+        {VK_DOWN, Down}, {VK_RETURN, Enter}, {VK_ESCAPE, Escape}, {VK_SPACE, Space},
+    };
+    shell::Key key;
+    key.shift = IsDown(VK_SHIFT);
+    key.ctrl = IsDown(VK_CONTROL);
+    key.alt = IsDown(VK_MENU);
+    key.meta = IsDown(VK_LWIN) || IsDown(VK_RWIN);
+    // Bit 30: the key was already down, so this press repeats a held key.
+    key.repeat = (message.lParam & (LPARAM{1} << 30)) != 0;
+    // What the key types on its own in the keyboard layout; the top bit
+    // marks a dead key, an accent that waits for its letter.  Backspace
+    // gives a control character.
+    const UINT typed = MapVirtualKeyW(static_cast<UINT>(message.wParam), MAPVK_VK_TO_CHAR) & 0x7FFF'FFFFu;
+    key.name = typed >= 0x20 ? Character : Other;
+    for (const Named& named : kNamed) {
+        if (message.wParam == named.virtualKey) key.name = named.name;
+    }
+    return key;
+}
+
 }  // namespace
 
 TConverter::TConverter(HINSTANCE instance, HICON icon, HICON smallIcon) {
@@ -149,8 +183,9 @@ TConverter::~TConverter() {
 }
 
 void TConverter::ArrangeTabOrder() {
-    // The dialog manager moves the focus in the order of the children's
-    // z-order; the focusable controls are put there in tab order, each one
+    // The dialog manager's tab order, which tools that walk the controls
+    // ask for (GetNextDlgTabItem), is the children's z-order; the focusable
+    // controls are put there in the keyboard rule's tab order, each one
     // right below the one before.
     HWND previous = HWND_TOP;
     for (const ControlId id : shell::kTabOrder) {
@@ -189,9 +224,9 @@ bool TConverter::IsOwnControl(HWND control) const noexcept {
     return control != nullptr && GetParent(control) == window_;
 }
 
-bool TConverter::IsOwnButton(HWND control) const noexcept {
+std::optional<ControlId> TConverter::OwnControlOf(HWND control) const noexcept {
     const shell::Control* design = IsOwnControl(control) ? DesignOf(control) : nullptr;
-    return design != nullptr && design->kind == shell::ControlKind::Button;
+    return design != nullptr ? std::optional(design->id) : std::nullopt;
 }
 
 void TConverter::FocusControl(HWND control) {
@@ -205,25 +240,42 @@ void TConverter::RestoreFocus() {
     FocusControl(savedFocus_ != nullptr ? savedFocus_ : controls_[ControlId::grausGD]);
 }
 
-bool TConverter::HandleArrowKey(const MSG& message) {
-    if (message.message != WM_KEYDOWN || !IsOwnButton(message.hwnd) || GetFocus() != message.hwnd)
-        return false;
-    bool backwards = false;
-    switch (message.wParam) {
-        case VK_RIGHT:
-        case VK_DOWN:
-            backwards = false;
+bool TConverter::HandleKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+    // A key message goes to the window that has the focus: one of the
+    // controls, or the window itself when none has it.
+    if (message.hwnd != window_ && !IsOwnControl(message.hwnd)) return false;
+    const shell::KeyAction action = shell::KeyActionOf(KeyOf(message), OwnControlOf(message.hwnd));
+    switch (action.effect) {
+        case shell::KeyEffect::MoveFocus:
+            // Moved from the keyboard, the focus is shown from now on, as the
+            // dialog manager shows it after Tab.
+            SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+            FocusControl(controls_[action.target]);
+            return true;
+        case shell::KeyEffect::Click: {
+            // The notification a button sends when it is clicked.
+            const HWND button = controls_[action.target];
+            SendMessageW(window_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(button));
+            return true;
+        }
+        case shell::KeyEffect::ToSystem: {
+            // The window's own procedure has the key and the character it
+            // makes, and the system behind it (Alt+Space opens the window
+            // menu); the control never sees them.
+            MSG toWindow = message;
+            toWindow.hwnd = window_;
+            TranslateMessage(&toWindow);
+            DispatchMessageW(&toWindow);
+            return true;
+        }
+        case shell::KeyEffect::Swallow:
+            return true;
+        case shell::KeyEffect::ToControl:
             break;
-        case VK_LEFT:
-        case VK_UP:
-            backwards = true;
-            break;
-        default:
-            return false;
     }
-    // GetNextDlgTabItem wraps around at both ends, as Tab does.
-    if (const HWND next = GetNextDlgTabItem(window_, message.hwnd, backwards)) FocusControl(next);
-    return true;
+    return false;
 }
 
 void TConverter::OnCommand(HWND control, int notification) {
@@ -286,24 +338,16 @@ LRESULT CALLBACK TConverter::WindowProcedure(HWND window, UINT message, WPARAM w
 LRESULT TConverter::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
-            // Enter in an edit field comes as IDOK, Esc as IDCANCEL, from no
-            // control: both do nothing.
             OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
             return 0;
 
-        case DM_GETDEFID:
-            // The dialog manager asks which button Enter clicks: the one with
-            // the focus, and none while an edit field has it.
-            if (const HWND focus = GetFocus(); IsOwnButton(focus)) {
-                return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
-            }
-            return 0;
-
         case WM_NEXTDLGCTL:
+            // The dialog manager's message for moving the focus, which tools
+            // send: to a given control, or on as Tab and Shift+Tab move it.
             if (LOWORD(lParam) != 0) {
                 FocusControl(reinterpret_cast<HWND>(wParam));
-            } else if (const HWND next = GetNextDlgTabItem(window_, GetFocus(), wParam != 0)) {
-                FocusControl(next);
+            } else {
+                FocusControl(controls_[shell::NextInTabOrder(OwnControlOf(GetFocus()), wParam != 0)]);
             }
             return 0;
 

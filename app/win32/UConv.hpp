@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <map>
+#include <optional>
 
 #include "angulos/angle_conversions.hpp"
 #include "shell/click_rule.hpp"
@@ -35,10 +36,12 @@ public:
     // text selected.
     void Show();
 
-    // The keys that the dialog manager leaves alone: an arrow key while a
-    // button has the focus moves the focus along the tab order.  True when
-    // the message was taken.
-    bool HandleArrowKey(const MSG& message);
+    // A key pressed in the window or one of its controls, by the shell's
+    // keyboard rule (shell::KeyActionOf).  True when the message was taken;
+    // false for a key of the control's, which is then translated and
+    // dispatched as usual.  The dialog manager is not asked at all, so no
+    // key does what the rule does not say.
+    bool HandleKey(const MSG& message);
 
     // The three conversions: decimal degrees, degrees-minutes-seconds and
     // degrees-decimal-minutes to the two other rows.  A failure leaves the
@@ -62,7 +65,8 @@ private:
     LRESULT OnLabelColour(HDC dc, HWND label) const;
 
     bool IsOwnControl(HWND control) const noexcept;
-    bool IsOwnButton(HWND control) const noexcept;
+    // The control of the window that `control` is, if it is one.
+    std::optional<angulos::shell::ControlId> OwnControlOf(HWND control) const noexcept;
     void FocusControl(HWND control);
     void RestoreFocus();
 

@@ -18,11 +18,28 @@ BSTR ToBstr(std::u16string_view text) {
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
-// The system's IAccessible of a control with another name and description.
-// Every other call goes to the system's object unchanged.  Where the system
-// has no object for the control (Wine has none for the common controls'
-// classes), the basic answers come from the control itself: its role, its
-// text as the value, its state and place, and the press of a button.
+// The states that come from the control and its window rather than from
+// the system's object.
+constexpr long kOwnStates = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_UNAVAILABLE |
+                            STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_READONLY;
+
+long OwnStates(HWND control, long role) {
+    long flags = role == ROLE_SYSTEM_STATICTEXT ? STATE_SYSTEM_READONLY : STATE_SYSTEM_FOCUSABLE;
+    if (GetFocus() == control) flags |= STATE_SYSTEM_FOCUSED;
+    if (!IsWindowVisible(control)) flags |= STATE_SYSTEM_INVISIBLE;
+    // A control of a disabled window takes no input either: while the
+    // failure box is open the converter window is disabled, its controls
+    // are not.
+    if (!IsWindowEnabled(control) || !IsWindowEnabled(GetAncestor(control, GA_ROOT)))
+        flags |= STATE_SYSTEM_UNAVAILABLE;
+    return flags;
+}
+
+// The system's IAccessible of a control with the control table's name,
+// description, role and states.  Every other call goes to the system's
+// object unchanged.  Should the system give no object for the control, the
+// basic answers come from the control itself: its text as the value, its
+// place, and the press of a button.
 class NamedAccessible final : public IAccessible {
 public:
     NamedAccessible(HWND control, IAccessible* standard, const Names& names)
@@ -78,13 +95,13 @@ public:
 
     // IAccessible: the two texts of the table...
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        if (!IsSelf(child)) return standard_->get_accName(child, name);
+        if (!IsSelf(child)) return standard_ != nullptr ? standard_->get_accName(child, name) : E_INVALIDARG;
         if (name == nullptr) return E_POINTER;
         *name = ToBstr(names_.name);
         return *name != nullptr ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-        if (!IsSelf(child)) return standard_->get_accDescription(child, description);
+        if (!IsSelf(child)) return standard_ != nullptr ? standard_->get_accDescription(child, description) : E_INVALIDARG;
         if (description == nullptr) return E_POINTER;
         if (names_.description.empty()) {
             *description = nullptr;
@@ -123,28 +140,32 @@ public:
         GetWindowTextW(control_, *value, length + 1);
         return S_OK;
     }
+    // The role and the states a reader goes by are the control table's, on
+    // every system: the system's object knows the edit class, but Wine's
+    // (32- and 64-bit alike) answers the generic ROLE_SYSTEM_CLIENT for
+    // "Button" and "Static", and no system's object says that a control is
+    // unavailable while the failure box has disabled its window.
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        if (standard_ != nullptr) return standard_->get_accRole(child, role);
+        if (!IsSelf(child)) return standard_ != nullptr ? standard_->get_accRole(child, role) : E_INVALIDARG;
         if (role == nullptr) return E_POINTER;
         VariantInit(role);
-        if (!IsSelf(child)) return E_INVALIDARG;
         role->vt = VT_I4;
         role->lVal = names_.role;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        if (standard_ != nullptr) return standard_->get_accState(child, state);
+        if (!IsSelf(child)) return standard_ != nullptr ? standard_->get_accState(child, state) : E_INVALIDARG;
         if (state == nullptr) return E_POINTER;
-        VariantInit(state);
-        if (!IsSelf(child)) return E_INVALIDARG;
+        // What the system knows beyond those (pressed, default, hot) is kept.
         long flags = 0;
-        if (names_.role == ROLE_SYSTEM_STATICTEXT) flags |= STATE_SYSTEM_READONLY;
-        else flags |= STATE_SYSTEM_FOCUSABLE;
-        if (GetFocus() == control_) flags |= STATE_SYSTEM_FOCUSED;
-        if (!IsWindowVisible(control_)) flags |= STATE_SYSTEM_INVISIBLE;
-        if (!IsWindowEnabled(control_)) flags |= STATE_SYSTEM_UNAVAILABLE;
+        VARIANT standardState;
+        VariantInit(&standardState);
+        if (standard_ != nullptr && SUCCEEDED(standard_->get_accState(child, &standardState)) &&
+            standardState.vt == VT_I4)
+            flags = standardState.lVal & ~kOwnStates;
+        VariantInit(state);
         state->vt = VT_I4;
-        state->lVal = flags;
+        state->lVal = flags | OwnStates(control_, names_.role);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {

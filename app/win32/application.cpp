@@ -87,11 +87,7 @@ int TApplication::Run(TConverter& mainWindow) {
         // The loop carries the same guard as the window procedure, for a
         // failure that arises outside a window's dispatch.
         GuardedDispatch([&]() -> LRESULT {
-            const HWND dialog = mainWindow.Handle();
-            if (dialog != nullptr &&
-                (mainWindow.HandleArrowKey(message) || IsDialogMessageW(dialog, &message))) {
-                return 0;
-            }
+            if (mainWindow.Handle() != nullptr && mainWindow.HandleKey(message)) return 0;
             TranslateMessage(&message);
             DispatchMessageW(&message);
             return 0;

@@ -2,9 +2,9 @@
 //
 // Each control's identifier follows from its identity in the control table,
 // so the window and the programs that drive it from outside agree without a
-// list of numbers.  The identifiers stay clear of IDOK and IDCANCEL, which
-// the dialog manager sends for Enter in an edit field and for Esc, and
-// which must therefore reach no control.
+// list of numbers.  The identifiers stay clear of IDOK and IDCANCEL, the
+// commands that the dialog manager sends for Enter and Esc, so that no
+// such command can ever be taken for a click on a control.
 #pragma once
 
 #include <optional>

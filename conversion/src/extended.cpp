@@ -19,22 +19,20 @@ bool SetUpFloatingPoint() noexcept {
     return ExtendedPrecisionHolds();
 }
 
-namespace detail {
-
-unsigned short X87ControlWord() noexcept {
-    unsigned short word = 0;
-    __asm__ volatile("fnstcw %0" : "=m"(word));
-    return word;
-}
-
-}  // namespace detail
-
 #else
 
 const char* ExtendedName() noexcept { return "software"; }
 
 bool SetUpFloatingPoint() noexcept { return ExtendedPrecisionHolds(); }
 
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+unsigned short detail::X87ControlWord() noexcept {
+    unsigned short word = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
 #endif
 
 bool ExtendedPrecisionHolds() noexcept {

@@ -53,9 +53,12 @@ inline int BinaryExponent(long double value) noexcept {
     return BinaryExponentOfFields(SignExponentOf(value), SignificandOf(value));
 }
 
-// The x87 control word as it stands.
-unsigned short X87ControlWord() noexcept;
+#endif
 
+#if defined(__x86_64__) || defined(__i386__)
+// The x87 control word as it stands, read from the processor; it exists on
+// every x86, whichever Extended the build computes in.
+unsigned short X87ControlWord() noexcept;
 #endif
 
 }  // namespace angulos::detail

@@ -13,7 +13,10 @@ time.  The file that includes the tables defines ANGULOS_POWER_TYPE and
 ANGULOS_POWER(literal, sign_exponent, significand) to pick one or both.
 
 Run it from anywhere:  python3 conversion/src/make_power_tables.py
+It writes the file beside itself, or to the path given as its argument (the
+test that the committed file is the script's output writes elsewhere).
 """
+import sys
 from fractions import Fraction
 from pathlib import Path
 
@@ -73,7 +76,7 @@ def main() -> None:
               "10^(512k) for k = 1 .. 9; 10^4608 is the last below the extended limit (about 1.19e4932)."),
         "",
     ]
-    out = Path(__file__).with_name("power_tables.inc")
+    out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).with_name("power_tables.inc")
     out.write_text("\n".join(parts))
 
 

@@ -1,18 +1,20 @@
 ; The per-user installer of angulos for Windows, built by scripts/package
 ; with Debian's makensis:
 ;
-;   makensis -DVERSION=1.0.0 -DLISTS=DIR -DICON=angulos.ico -DSIZE_KB=N
-;            -DOUTFILE=setup.exe angulos.nsi
+;   makensis -DVERSION=1.0.0 -DLISTS=DIR -DICON=angulos.ico -DSIZE_KB_WIN64=N
+;            -DSIZE_KB_WIN32=N -DOUTFILE=setup.exe angulos.nsi
 ;
-; DIR/files.nsh installs the files (angulos.exe, LEIA-ME.txt, LICENSE.txt
-; and any further program of the build), DIR/unfiles.nsh deletes them;
-; packaging/windows/make-release.sh writes both.  No administrator rights:
+; DIR/files-win64.nsh and DIR/files-win32.nsh install the files of the
+; 64- and the 32-bit build (angulos.exe, LEIA-ME.txt, LICENSE.txt and any
+; further program of the build), DIR/unfiles.nsh deletes them;
+; packaging/windows/make-release.sh writes all three, and SIZE_KB_WIN64 and
+; SIZE_KB_WIN32 are the two sets' sizes.  No administrator rights:
 ; everything goes to the user's own folders and registry.
 
 Unicode true
-; A 64-bit installer for the 64-bit programs: Windows 11 has no 32-bit
-; edition, and a 32-bit Windows takes the win32 zip.
-Target amd64-unicode
+; One 32-bit installer that starts on every Windows and puts the 64-bit
+; programs on a 64-bit Windows, the 32-bit ones on a 32-bit Windows.
+Target x86-unicode
 SetCompressor /SOLID lzma
 ; Installed files get the time of installation, so the installer carries
 ; no time of the build machine's files.
@@ -47,7 +49,12 @@ Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
 
-LoadLanguageFile "${NSISDIR}\Contrib\Language files\Portuguese.nlf"
+; NSIS's own Portuguese file mixes in Brazilian forms; the release speaks
+; European Portuguese throughout.
+LoadLanguageFile "${__FILEDIR__}/PortugueseEuropean.nlf"
+
+!include "LogicLib.nsh"
+!include "x64.nsh"
 
 Function .onInit
   SetShellVarContext current
@@ -59,7 +66,13 @@ FunctionEnd
 
 Section "angulos"
   SetOutPath "$INSTDIR"
-  !include "${LISTS}/files.nsh"
+  ${If} ${RunningX64}
+    !include "${LISTS}/files-win64.nsh"
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB_WIN64}
+  ${Else}
+    !include "${LISTS}/files-win32.nsh"
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB_WIN32}
+  ${EndIf}
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   CreateShortcut "$SMPROGRAMS\angulos.lnk" "$INSTDIR\angulos.exe" "" "$INSTDIR\angulos.exe" 0
@@ -73,7 +86,6 @@ Section "angulos"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
-  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
 SectionEnd
 
 Section "Uninstall"

@@ -30,8 +30,7 @@ for program in "${programs[@]}"; do
     echo "($program is not part of the $preset build)"
     continue
   fi
-  # Two jobs at most: the machines this runs on have two cores.
-  cmake --build "$build" --target "$program" --parallel 2 >/dev/null
+  cmake --build "$build" --target "$program" --parallel "$(nproc)" >/dev/null
   exe=$(find "$build" -name "$program.exe" -not -path '*/CMakeFiles/*' | head -n 1)
   [[ -n $exe ]] || { echo "$0: the target $program made no $program.exe" >&2; exit 1; }
   # strip writes a new PE time stamp unless SOURCE_DATE_EPOCH names one;

@@ -28,7 +28,10 @@ for arch in win32 win64; do
   mkdir -p "$stage"
   cp "$programs/$arch"/*.exe "$stage/"
   chmod 755 "$stage"/*.exe
-  { printf '\xef\xbb\xbf'; sed "s/@VERSION@/$version/g" "$here/LEIA-ME.txt" | crlf; } >"$stage/LEIA-ME.txt"
+  # The title's underline is as long as the title with its version.
+  { printf '\xef\xbb\xbf'; sed "s/@VERSION@/$version/g" "$here/LEIA-ME.txt" |
+      awk 'NR == 1 { title = $0 } NR == 2 && /^=+$/ { $0 = title; gsub(/./, "=") } { print }' | crlf; } \
+    >"$stage/LEIA-ME.txt"
   crlf <"$root/LICENSE" >"$stage/LICENSE.txt"
   chmod 644 "$stage"/*.txt
   touch -d "@$epoch" "$stage"/*
@@ -39,19 +42,24 @@ for arch in win32 win64; do
   echo "$(basename "$zip_file"): $(cd "$stage" && LC_ALL=C ls | tr '\n' ' ')"
 done
 
-# The installer holds the 64-bit programs.
-stage=$programs/stage-win64
+# The installer holds both builds' programs and installs the set that
+# matches the Windows it runs on; the files have the same names in both.
 lists=$programs/nsis
 rm -rf "$lists"
 mkdir -p "$lists"
-: >"$lists/files.nsh"
 : >"$lists/unfiles.nsh"
-for file in $(cd "$stage" && LC_ALL=C ls); do
-  echo "File \"$stage/$file\"" >>"$lists/files.nsh"
+for arch in win32 win64; do
+  stage=$programs/stage-$arch
+  : >"$lists/files-$arch.nsh"
+  for file in $(cd "$stage" && LC_ALL=C ls); do
+    echo "File \"$stage/$file\"" >>"$lists/files-$arch.nsh"
+  done
+done
+for file in $( (cd "$programs/stage-win32" && ls; cd "$programs/stage-win64" && ls) | LC_ALL=C sort -u); do
   echo "Delete \"\$INSTDIR\\$file\"" >>"$lists/unfiles.nsh"
 done
-size_kb=$(du -sk --apparent-size "$stage" | cut -f1)
+size_kb() { du -sk --apparent-size "$programs/stage-$1" | cut -f1; }
 setup=$dist/angulos-$version-setup.exe
 makensis -V2 -DVERSION="$version" -DLISTS="$lists" -DICON="$root/app/icons/generated/angulos.ico" \
-  -DSIZE_KB="$size_kb" -DOUTFILE="$setup" "$here/angulos.nsi"
+  -DSIZE_KB_WIN64="$(size_kb win64)" -DSIZE_KB_WIN32="$(size_kb win32)" -DOUTFILE="$setup" "$here/angulos.nsi"
 echo "$(basename "$setup")"

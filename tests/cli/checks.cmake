@@ -127,6 +127,9 @@ function(angulos_cli_checks prefix cli)
   add_test(NAME ${prefix}.help_documents_the_line_limit
     COMMAND ${check} --stdout-matches "^  --max-line-bytes=N  in --fields mode, answer a line of more than N bytes$"
             -- ${cli} --help)
+  add_test(NAME ${prefix}.help_says_the_output_is_utf8
+    COMMAND ${check} --stdout-matches "^Output to a file or a pipe is UTF-8 with LF line ends on every system; on$"
+            -- ${cli} --help)
   add_test(NAME ${prefix}.version
     COMMAND ${check} --stdout-text "angulos-cli ${PROJECT_VERSION} (Extended: ${ANGULOS_EXTENDED_CHOSEN})" -- ${cli} --version)
 endfunction()

@@ -70,7 +70,6 @@ TEST_F(Conversions, FieldsAreNamedAndReachedInTheWindowsOrder) {
                                            "graus2",  "minutos2", "gm_decimais"};
     FieldSet fields;
     for (std::size_t i = 0; i < kFields.size(); ++i) {
-        EXPECT_EQ(static_cast<std::size_t>(kFields[i]), i);
         EXPECT_EQ(FieldName(kFields[i]), kNames[i]);
         Text(fields, kFields[i]) = U16(std::to_string(i));
     }

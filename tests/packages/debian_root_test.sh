@@ -1,73 +1,51 @@
 #!/usr/bin/env bash
-# Installs the Debian packages into a fresh Debian 12 root the way a user
-# would, runs both programs there, removes the packages again and checks
-# that nothing of theirs is left.
+# Installs the Debian packages into a fresh root of a Debian release the way
+# a user would, runs both programs there, removes the packages again and
+# checks that nothing of theirs is left.
 #
-#   debian_root_test.sh DIST CACHE
+#   debian_root_test.sh DIST CACHE SUITE
+#   debian_root_test.sh --prepare CACHE SUITE   only make the root (the
+#                                               network's part of the test)
 #
-# DIST holds angulos_*.deb and angulos-cli_*.deb.  CACHE keeps the minimal
-# root that debootstrap makes and the packages apt fetches into it, so a
-# second run starts in seconds; every run unpacks a new root from it.
-# Needs root, debootstrap and the mirror of this machine's apt sources.
+# DIST holds angulos_*.deb and angulos-cli_*.deb; SUITE is the release's
+# code name (bookworm, trixie).  CACHE keeps the minimal root that
+# debootstrap makes and the packages apt fetches into it, so a second run
+# starts in seconds; every run unpacks a new root from it.  Needs root,
+# debootstrap and the mirror of this machine's apt sources.
 set -uo pipefail
 
-dist=$(realpath "$1") cache=$(realpath -m "$2")
+prepare_only=false
+if [[ ${1-} == --prepare && $# == 3 ]]; then
+  prepare_only=true
+  set -- "" "$2" "$3"
+elif [[ $# != 3 ]]; then
+  echo "usage: $0 DIST CACHE SUITE | $0 --prepare CACHE SUITE" >&2
+  exit 2
+fi
+dist=${1:+$(realpath "$1")} cache=$(realpath -m "$2") suite=$3
+source "$(dirname "$0")/debian_root.sh"
 failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-# The same mirror as the host's apt.
-mirror=$(sed -n 's/^URIs:[[:space:]]*\([^[:space:]]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null |
-  grep -m1 '/debian/\?$')
-[[ -n $mirror ]] || mirror=$(sed -n 's/^deb[[:space:]]\+\(http[^[:space:]]*\/debian\/\?\)[[:space:]]\+bookworm[[:space:]].*/\1/p' \
-  /etc/apt/sources.list 2>/dev/null | head -n 1)
-[[ -n $mirror ]] || mirror=http://deb.debian.org/debian
+fail() { echo "FAILED: $suite: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $suite: $*"; }
 
 # The tools the test runs inside, on top of minbase; not the packages'
 # dependencies, which apt has to find by itself.
-tools=(man-db xvfb xauth xdotool)
-tarball=$cache/bookworm-minbase-tools.tar
-mkdir -p "$cache/archives/partial"
+mkdir -p "$cache"
+debian_root_tarball "$suite" "$cache" package-test man-db xvfb xauth xdotool || exit 1
+# --prepare makes that root only, for a later run to start from.
+$prepare_only && exit 0
 
 root=$(mktemp -d "$cache/root.XXXXXX")
-mounts=()
 cleanup() {
-  local m
-  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount -l "${mounts[i]}" 2>/dev/null; done
+  debian_root_close
   rm -rf --one-file-system "$root"
 }
 trap cleanup EXIT
-mount_in() { # TYPE-OR-BIND SOURCE TARGET
-  mkdir -p "$root/$3"
-  if [[ $1 == bind ]]; then mount --bind "$2" "$root/$3"; else mount -t "$1" "$2" "$root/$3"; fi &&
-    mounts+=("$root/$3")
-}
-in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-  DEBIAN_FRONTEND=noninteractive "$@"; }
-
 start=$SECONDS
-if [[ ! -f $tarball ]]; then
-  echo "making the Debian 12 root with debootstrap from $mirror"
-  debootstrap --variant=minbase --cache-dir="$cache/archives" bookworm "$root" "$mirror" \
-    >"$cache/debootstrap.log" 2>&1 || { tail -n 20 "$cache/debootstrap.log"; echo "FAILED: debootstrap"; exit 1; }
-  cp /etc/resolv.conf "$root/etc/resolv.conf"
-  mount_in proc proc /proc
-  mount_in bind "$cache/archives" /var/cache/apt/archives
-  in_root apt-get update -qq && in_root apt-get install -y -qq --no-install-recommends "${tools[@]}" \
-    >"$cache/tools.log" 2>&1 || { tail -n 20 "$cache/tools.log"; echo "FAILED: the test's tools"; exit 1; }
-  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount "${mounts[i]}"; done
-  mounts=()
-  # The package lists are fetched anew in every run.
-  rm -rf "$root"/var/lib/apt/lists/*
-  tar -C "$root" -cf "$tarball.new" . && mv "$tarball.new" "$tarball"
-  echo "root made and kept in $tarball in $((SECONDS - start)) s"
-else
-  tar -C "$root" -xf "$tarball"
-  echo "root unpacked from $tarball in $((SECONDS - start)) s"
-fi
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-mount_in proc proc /proc
-mount_in bind "$cache/archives" /var/cache/apt/archives
+tar -C "$root" -xf "$cache/$suite-package-test.tar"
+chmod 755 "$root"
+echo "root unpacked from $cache/$suite-package-test.tar in $((SECONDS - start)) s"
+debian_root_open "$root" "$cache" || { echo "FAILED: $suite: the root's mounts"; exit 1; }
 mkdir -p "$root/tmp/debs"
 cp "$dist"/angulos_*.deb "$dist"/angulos-cli_*.deb "$root/tmp/debs/"
 
@@ -80,14 +58,15 @@ file_list() {
     -o -print | LC_ALL=C sort)
 }
 before=$(file_list)
+packages_before=$(in_root dpkg-query -W -f='${Package}\n' | LC_ALL=C sort)
 
 start=$SECONDS
 in_root apt-get update -qq >/dev/null 2>&1
 if in_root bash -c 'cd /tmp/debs && apt-get install -y -qq ./angulos-cli_*.deb ./angulos_*.deb' \
-  >"$cache/install.log" 2>&1; then
+  >"$cache/install-$suite.log" 2>&1; then
   pass "apt-get install ./angulos-cli_*.deb ./angulos_*.deb, with dependencies, in $((SECONDS - start)) s"
 else
-  tail -n 20 "$cache/install.log"
+  tail -n 20 "$cache/install-$suite.log"
   fail "apt-get install of the packages"
 fi
 installed_files=$(in_root dpkg -L angulos angulos-cli 2>/dev/null | LC_ALL=C sort -u)
@@ -127,15 +106,25 @@ result=$(in_root xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$window_check" 
 [[ $result == window* ]] && pass "angulos opens its window under xvfb-run ($result)" || fail "angulos: $result"
 
 start=$SECONDS
-in_root apt-get purge -y -qq angulos angulos-cli >"$cache/remove.log" 2>&1 &&
-  in_root apt-get autoremove --purge -y -qq >>"$cache/remove.log" 2>&1 ||
-  { tail -n 20 "$cache/remove.log"; fail "apt-get purge"; }
+in_root apt-get purge -y -qq angulos angulos-cli >"$cache/remove-$suite.log" 2>&1 &&
+  in_root apt-get autoremove --purge -y -qq >>"$cache/remove-$suite.log" 2>&1 ||
+  { tail -n 20 "$cache/remove-$suite.log"; fail "apt-get purge"; }
+# apt never removes on its own what a release marks protected or important
+# (Debian 13's dbus brings systemd, which stays); what the install brought
+# in and apt kept is purged by hand, so that the root can be compared.
+kept=$(comm -13 <(echo "$packages_before") <(in_root dpkg-query -W -f='${Package}\n' | LC_ALL=C sort))
+if [[ -n $kept ]]; then
+  echo "note: $suite: apt keeps $(wc -w <<<"$kept") dependencies it does not remove on its own ($(tr '\n' ' ' <<<"$kept" | cut -c1-200)...); purged with dpkg to compare the root"
+  in_root dpkg --purge --force-depends --force-remove-essential --force-remove-protected $kept \
+    >>"$cache/remove-$suite.log" 2>&1 || { tail -n 20 "$cache/remove-$suite.log"; fail "dpkg --purge of the kept dependencies"; }
+fi
 # What the dependencies' maintainer scripts make and their purge leaves:
 # dbus writes the machine id and adds its system user (useradd keeps the
 # old shadow files), systemd's tmpfiles make its state folders and the
-# mtab link.  None of it comes from the two packages, whose own files are
-# checked one by one above.
-dependency_state='^\./(etc/machine-id|etc/mtab|etc/shadow-|etc/gshadow-|etc/passwd-|etc/group-|etc/subuid-|etc/subgid-|var/lib/private|var/lib/systemd(/.*)?|var/lib/dbus(/.*)?)$'
+# mtab link; Debian 13's systemd writes the locale and console settings at
+# its first configuration.  None of it comes from the two packages, whose
+# own files are checked one by one above.
+dependency_state='^\./(etc/machine-id|etc/mtab|etc/default/locale|etc/vconsole\.conf|etc/shadow-|etc/gshadow-|etc/passwd-|etc/group-|etc/subuid-|etc/subgid-|var/lib/private|var/lib/systemd(/.*)?|var/lib/dbus(/.*)?)$'
 before=$(grep -vE "$dependency_state" <<<"$before")
 after=$(file_list | grep -vE "$dependency_state")
 left=()
@@ -150,5 +139,5 @@ else
   diff <(echo "$before") <(echo "$after") | head -n 20
 fi
 
-echo "debian_root_test: $failures failed"
+echo "debian_root_test ($suite): $failures failed"
 ((failures == 0))

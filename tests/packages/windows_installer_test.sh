@@ -1,45 +1,106 @@
 #!/usr/bin/env bash
-# Runs the Windows installer the way a user's deployment tool would, under
-# wine64 on a virtual X display: silent install, the program, the
-# Start-menu entry and the uninstall entry are there; the installed program
-# shows its window and ends with status 0 when closed; the silent uninstall
-# takes everything away again.
+# Runs the Windows installer the way a user's deployment tool would: silent
+# install, the program, the Start-menu entry and the uninstall entry are
+# there; the installed program shows its window and ends with status 0 when
+# closed; the silent uninstall takes everything away again.  The installer
+# is one 32-bit program for both Windows: it runs in a 64-bit Wine prefix
+# (the 32-bit loader under WoW64), where it must put the 64-bit programs in
+# place, and in a 32-bit prefix, where it must put the 32-bit ones; each on
+# a virtual X display.
 #
-#   windows_installer_test.sh SETUP.EXE WIN64.ZIP SEND_CLOSE_REQUEST
+#   windows_installer_test.sh SETUP.EXE WIN32.ZIP WIN64.ZIP SEND_CLOSE_REQUEST
 #
-# WIN64.ZIP is the zip of the same programs (the installed files have to be
-# its files); SEND_CLOSE_REQUEST is tests/window/send_close_request built
-# for this machine.  Needs wine64, xvfb, xauth, xdotool, unzip.
+# The zips are those of the same programs (the installed files have to be
+# their files); SEND_CLOSE_REQUEST is tests/window/send_close_request built
+# for this machine.  Needs wine64, wine32:i386, xvfb, xauth, xdotool, unzip,
+# p7zip-full and binutils-mingw-w64-i686.
+#
+# Without running anything, the installer is checked to be a 32-bit program
+# that holds every file of both zips.  Where the kernel refuses to execute
+# 32-bit programs, nothing 32-bit can run, the installer included: the runs
+# are skipped, saying so in one line.
 #
 # Each step checks files and windows, not only exit codes: a Wine that
 # cannot run a program may still report success.
 set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 
 if [[ ${1-} != --inside ]]; then
-  [[ $# == 3 ]] || { echo "usage: $0 SETUP.EXE WIN64.ZIP SEND_CLOSE_REQUEST" >&2; exit 2; }
+  [[ $# == 4 ]] || { echo "usage: $0 SETUP.EXE WIN32.ZIP WIN64.ZIP SEND_CLOSE_REQUEST" >&2; exit 2; }
+  setup=$(realpath "$1") zip32=$(realpath "$2") zip64=$(realpath "$3") send_close_request=$(realpath "$4")
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  # A Wine prefix of its own, without Wine's virtual desktop, so that each
-  # window of a program is an X window that xdotool can find.
-  xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$work" "$(realpath "$1")" "$(realpath "$2")" \
-    "$(realpath "$3")"
+  failures=0
+
+  header=$(i686-w64-mingw32-objdump -f "$setup" 2>&1)
+  if grep -q "file format pei-i386" <<<"$header"; then
+    echo "ok: the installer is a 32-bit program"
+  else
+    echo "FAILED: the installer is not a 32-bit program: $header"
+    failures=$((failures + 1))
+  fi
+  # The installer's files, by content: both builds' programs go in, and
+  # files of the same name come out side by side (-aou).
+  mkdir -p "$work/held"
+  7z x -aou -o"$work/held" "$setup" >/dev/null || { echo "FAILED: 7z cannot read the installer"; exit 1; }
+  held=$(find "$work/held" -type f -exec sha256sum {} + | cut -d' ' -f1 | sort -u)
+  for zip in "$zip32" "$zip64"; do
+    mkdir -p "$work/zip" && rm -rf "$work/zip"/* && unzip -q "$zip" -d "$work/zip"
+    for file in "$work/zip"/*; do
+      if grep -qx "$(sha256sum "$file" | cut -d' ' -f1)" <<<"$held"; then
+        echo "ok: the installer holds $(basename "$zip")'s $(basename "$file")"
+      else
+        echo "FAILED: the installer lacks $(basename "$zip")'s $(basename "$file")"
+        failures=$((failures + 1))
+      fi
+    done
+  done
+
+  source "$here/../win32/kernel_32bit.sh"
+  kernel_runs_32bit_loader /usr/lib/wine/wine
+  case $? in
+    0)
+      for arch in win64 win32; do
+        zip=$zip64
+        [[ $arch == win32 ]] && zip=$zip32
+        echo "== the installer in a $arch Wine prefix"
+        xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$arch" "$work/$arch" "$setup" "$zip" \
+          "$send_close_request" || failures=$((failures + 1))
+      done
+      ;;
+    77) ;;
+    *) failures=$((failures + 1)) ;;
+  esac
+  echo "windows_installer_test: $failures part(s) failed"
+  ((failures == 0))
   exit
 fi
-work=$2 setup=$3 zip=$4 send_close_request=$5
+arch=$2 work=$3 setup=$4 zip=$5 send_close_request=$6
+mkdir -p "$work"
 
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+# A Wine prefix of its own, without Wine's virtual desktop, so that each
+# window of a program is an X window that xdotool can find.  The installer
+# and its uninstaller are 32-bit programs, for the 32-bit loader in either
+# prefix; the installed programs are the prefix's own kind.
+export WINEPREFIX=$work/prefix WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine32=/usr/lib/wine/wine
+if [[ $arch == win64 ]]; then
+  wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+  wineserver=/usr/lib/wine/wineserver64
+else
+  wine=$wine32
+  wineserver=/usr/lib/wine/wineserver32
+fi
 failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+fail() { echo "FAILED: $arch: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $arch: $*"; }
 win_var() { "$wine" cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 unix_path() { "$wine" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 
 start=$SECONDS
 "$wine" wineboot --init >/dev/null 2>&1
 "$wineserver" -w
-[[ -f $WINEPREFIX/system.reg ]] || { echo "FAILED: no Wine prefix was made"; exit 1; }
+[[ -f $WINEPREFIX/system.reg ]] || { echo "FAILED: $arch: no Wine prefix was made"; exit 1; }
 echo "Wine prefix made in $((SECONDS - start)) s"
 
 local_app_data=$(win_var LOCALAPPDATA)
@@ -51,7 +112,7 @@ key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\angulos'
 user_files() { (cd "$WINEPREFIX/drive_c/users" && find . -path '*/Temp' -prune -o -print | LC_ALL=C sort); }
 before=$(user_files)
 
-"$wine" "$setup" /S
+"$wine32" "$setup" /S
 status=$?
 "$wineserver" -w
 [[ $status == 0 ]] && pass "setup /S exits with 0" || fail "setup /S exited with $status"
@@ -115,7 +176,7 @@ fi
 
 # The uninstaller copies itself to the temporary folder and runs from
 # there; the server's end says that copy is done too.
-"$wine" "$install_win\\uninstall.exe" /S
+"$wine32" "$install_win\\uninstall.exe" /S
 status=$?
 "$wineserver" -w
 [[ $status == 0 ]] && pass "uninstall.exe /S exits with 0" || fail "uninstall.exe /S exited with $status"
@@ -131,5 +192,5 @@ else
 fi
 "$wineserver" -k 2>/dev/null
 
-echo "windows_installer_test: $failures failed"
+echo "$arch: $failures failed"
 ((failures == 0))

@@ -9,14 +9,24 @@ const puppeteer = require("puppeteer-core");
 
 const kChromium = process.env.CHROMIUM || "/usr/bin/chromium";
 
-async function launch() {
+// `minimumFontSize`, in CSS pixels, is the browser setting of that name
+// (Settings, Appearance, Customise fonts), which only a profile's
+// preferences hold.
+async function launch({ minimumFontSize = 0 } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "angulos-chromium-"));
+  if (minimumFontSize > 0) {
+    fs.mkdirSync(path.join(profile, "Default"));
+    const preferences = { webkit: { webprefs: { minimum_font_size: minimumFontSize } } };
+    fs.writeFileSync(path.join(profile, "Default", "Preferences"), JSON.stringify(preferences));
+  }
+  // chromium refuses to start as root with its sandbox on.
+  const sandbox = process.getuid?.() === 0 ? ["--no-sandbox"] : [];
   const browser = await puppeteer.launch({
     executablePath: kChromium,
     headless: true,
     userDataDir: profile,
     args: [
-      "--no-sandbox",
+      ...sandbox,
       "--disable-gpu",
       "--disable-quic",
       "--no-first-run",

@@ -4,6 +4,7 @@
 "use strict";
 
 const assert = require("node:assert/strict");
+const fs = require("fs");
 const path = require("path");
 const { after, before, describe, it } = require("node:test");
 const { launch, serve } = require("./browser.cjs");
@@ -219,6 +220,43 @@ describe("keyboard", () => {
     assert.equal(await boxOpen(), false);
   });
 
+  // The browser's own keys: Alt+D the address bar, Alt+F and Alt+E its
+  // menu, Ctrl+Tab and Ctrl+Shift+Tab the next and previous tab, Alt+Left
+  // and Alt+Right back and forward.  The page does nothing with them and
+  // must not take them from the browser.
+  it("leaves the browser's shortcuts to the browser", async () => {
+    await restart();
+    await page.evaluate(() => {
+      window.keysTaken = [];
+      // The last listener a key meets: by then the page has had it.
+      window.addEventListener("keydown", (event) => {
+        if (event.defaultPrevented) window.keysTaken.push(event.key);
+      });
+    });
+    const cases = [
+      ["grausGD", ["Alt"], "d"], ["grausGD", ["Alt"], "f"], ["grausGD", ["Alt"], "e"],
+      ["grausGD", ["Control"], "Tab"], ["grausGD", ["Control", "Shift"], "Tab"],
+      ["Button1", ["Alt"], "d"], ["Button1", ["Control"], "Tab"],
+      ["Button1", ["Alt"], "ArrowLeft"], ["Button1", ["Alt"], "ArrowRight"],
+    ];
+    for (const [where, modifiers, key] of cases) {
+      const what = `${modifiers.join("+")}+${key} in ${where}`;
+      await page.focus("#" + where);
+      for (const modifier of modifiers) await page.keyboard.down(modifier);
+      await page.keyboard.press(key);
+      for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
+      assert.deepEqual(await page.evaluate(() => window.keysTaken.splice(0)), [], what);
+      assert.equal(await focused(), where, what);
+    }
+    assert.deepEqual(await fields(), kInitial);
+    // The page's own keys are still its own.
+    await page.focus("#Button1");
+    await page.keyboard.press("ArrowRight");
+    await page.keyboard.press("Tab");
+    assert.deepEqual(await page.evaluate(() => window.keysTaken.splice(0)), ["ArrowRight", "Tab"]);
+    assert.equal(await focused(), "Button3");
+  });
+
   it("shows the default emphasis on the focused button alone", async () => {
     await restart();
     await page.focus("#Button2");
@@ -289,6 +327,40 @@ describe("failure box", () => {
     assert.equal(await focused(), "Button1");
   });
 
+  it("keeps the focus on OK with Tab and Shift+Tab", async () => {
+    await restart();
+    await setField("grausGD", "abc");
+    await page.focus("#Button1");
+    await page.keyboard.press("Enter");
+    for (const shift of [false, true, false]) {
+      if (shift) await page.keyboard.down("Shift");
+      await page.keyboard.press("Tab");
+      if (shift) await page.keyboard.up("Shift");
+      assert.equal(await focused(), "box-ok", shift ? "Shift+Tab" : "Tab");
+    }
+    assert.equal(await boxOpen(), true);
+    await page.keyboard.press("Enter");
+    assert.equal(await focused(), "Button1");
+  });
+
+  // The second click of a double-click would land on OK if the box stood
+  // under the pointer.
+  it("stands clear of the mouse pointer, so a double-click leaves it open", async () => {
+    await restart();
+    await page.$eval("#gm_decimais", (input) => { input.value = "x".repeat(60); });
+    const [x, y] = await page.$eval("#Button4", (button) => {
+      const r = button.getBoundingClientRect();
+      return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];
+    });
+    await page.mouse.click(x, y, { count: 2 });
+    assert.equal(await boxOpen(), true);
+    const box = await page.$eval("#box", (b) => b.getBoundingClientRect().toJSON());
+    const clear = x < box.left - 8 || x >= box.right + 8 || y < box.top - 8 || y >= box.bottom + 8;
+    assert.ok(clear, `the box at ${box.left},${box.top} .. ${box.right},${box.bottom} clear of ${x},${y}`);
+    await page.keyboard.press("Enter");
+    assert.equal(await focused(), "Button4");
+  });
+
   it("keeps the fields written before the failing step", async () => {
     await restart();
     await setField("segundos", "1e18");
@@ -312,6 +384,36 @@ describe("failure box", () => {
   });
 });
 
+describe("SAIR", () => {
+  const shown = (selector) =>
+    page.$eval(selector, (e) => e.getBoundingClientRect().width > 0 && getComputedStyle(e).visibility === "visible");
+
+  for (const how of ["a click", "Enter"]) {
+    it(`ends the converter on ${how}: the window goes and the page says how to start it again`, async () => {
+      await restart();
+      await setField("grausGD", "1");
+      if (how === "Enter") {
+        await page.focus("#Button3");
+        await page.keyboard.press("Enter");
+      } else {
+        await page.click("#Button3");
+      }
+      assert.equal(await shown("#window"), false);
+      assert.equal(await shown("#ended"), true);
+      const text = await page.$eval("#ended", (ended) => ended.innerText);
+      assert.match(text, /O conversor terminou\. Para o iniciar de novo, recarregue a página\./);
+      assert.equal(await focused(), "restart");
+      assert.equal(page.isClosed(), false);
+      // Starting again is a new start: the initial texts, the focus in grausGD.
+      await Promise.all([page.waitForNavigation(), page.keyboard.press("Enter")]);
+      await page.waitForFunction(() => document.documentElement.dataset.ready !== undefined);
+      assert.equal(await shown("#window"), true);
+      assert.deepEqual(await fields(), kInitial);
+      assert.equal(await focused(), "grausGD");
+    });
+  }
+});
+
 describe("loading", () => {
   it("works from a static server as from a file", async () => {
     const server = await serve(pageFolder);
@@ -323,6 +425,54 @@ describe("loading", () => {
       await served.close();
     } finally {
       server.close();
+    }
+  });
+
+  it("loads from a file without an error, and without a manifest to fetch", async () => {
+    const fresh = await browser.newPage();
+    const errors = [];
+    fresh.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+    fresh.on("pageerror", (error) => errors.push(error.message));
+    fresh.on("requestfailed", (request) => errors.push("failed: " + request.url()));
+    await fresh.goto("file://" + path.join(pageFolder, "index.html"));
+    await fresh.waitForFunction(() => document.documentElement.dataset.ready !== undefined);
+    assert.deepEqual(errors, []);
+    assert.equal(await fresh.$("link[rel=manifest]"), null);
+    await fresh.close();
+  });
+
+  // Served once, the page keeps its files: with the server gone it reloads,
+  // and it starts at the manifest's start address as an installed app does.
+  it("works offline after its first load from a server", async () => {
+    const server = await serve(pageFolder);
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    let served;
+    try {
+      served = await openPage(origin + "/");
+      const manifest = await served.$eval("link[rel=manifest]", (link) => link.href);
+      // The service worker has the files once it controls the page.
+      await served.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+      const startUrl = new URL(JSON.parse(fs.readFileSync(path.join(pageFolder, "manifest.webmanifest"))).start_url,
+                               manifest).href;
+      server.close();
+      server.closeAllConnections();
+      const reach = await served.evaluate(() => fetch("not-a-file").then(() => "answered", () => "unreachable"));
+      assert.equal(reach, "unreachable", "the server is gone");
+      for (const url of [null, startUrl]) {
+        let offline = served;
+        if (url) offline = await openPage(url);
+        else {
+          await offline.reload();
+          await offline.waitForFunction(() => document.documentElement.dataset.ready !== undefined);
+        }
+        await offline.click("#Button1");
+        assert.equal(await offline.$eval("#segundos", (input) => input.value), "11.279", url || "reload");
+        if (url) await offline.close();
+      }
+    } finally {
+      server.close();
+      server.closeAllConnections();
+      if (served) await served.close();
     }
   });
 
@@ -354,7 +504,7 @@ describe("loading", () => {
 describe("screenshot", { skip: screenshotAt < 0 }, () => {
   it("takes a picture of the window", async () => {
     await restart();
-    await page.setViewport({ width: 420, height: 360 });
+    await page.setViewport({ width: 640, height: 360 });
     await page.screenshot({ path: process.argv[screenshotAt + 1] });
   });
 });

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -32,6 +33,7 @@
 #include "shell/control_table.hpp"
 #include "shell/failure_rule.hpp"
 #include "shell/layout_rule.hpp"
+#include "shell/window_position.hpp"
 #include "wide_text.hpp"
 
 namespace {
@@ -518,6 +520,13 @@ void CheckFailures(const Program& program) {
         << "segundos after the failures";
 }
 
+// A window's outer rectangle on the screen.
+shell::Rect ScreenRectOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
 // Keyboard input as a user types it; the window has to be the foreground
 // one for that.
 void Press(WORD key, bool shift = false) {
@@ -739,9 +748,11 @@ void CheckIconGroup(const std::wstring& executable) {
             const int width = entry.width == 0 ? 256 : entry.width;
             found.push_back(std::to_string(width) + "/" + std::to_string(entry.bitCount));
         }
-        const std::vector<std::string> expected = {"256/32", "128/32", "96/32", "80/32", "72/32",
-                                                   "64/32",  "48/32",  "32/32", "24/32", "16/32",
-                                                   "48/8",   "32/8",   "24/8",  "16/8"};
+        // The full-colour pictures in 32 bits, then the palette ones in 8, as
+        // the one list of the icon's sizes gives them.
+        std::vector<std::string> expected;
+        for (const int size : {ANGULOS_ICON_FULL_COLOUR_SIZES}) expected.push_back(std::to_string(size) + "/32");
+        for (const int size : {ANGULOS_ICON_PALETTE_SIZES}) expected.push_back(std::to_string(size) + "/8");
         EXPECT_TRUE(found == expected)
             << "MAINICON holds 256 to 16 pixels in 32 bits and 48 to 16 in 256 colours";
         // The manifest, read as the loader reads it.
@@ -930,10 +941,11 @@ TEST_F(RunningProgram, KeepsFieldsAndFocusThroughMinimiseAndRestore) {
     EXPECT_EQ(program().FocusName(), "Button3");
 }
 
-// What a screen reader asks a control: its role, name and description,
-// through the object the control hands out for WM_GETOBJECT.
+// What a screen reader asks a control: its role, name, description and
+// states, through the object the control hands out for WM_GETOBJECT.
 struct Accessible {
     long role = 0;
+    long state = 0;
     std::u16string name;
     std::u16string description;
 };
@@ -955,6 +967,9 @@ std::optional<Accessible> Read(IAccessible* object) {
     VARIANT role;
     VariantInit(&role);
     if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) read.role = role.lVal;
+    VARIANT state;
+    VariantInit(&state);
+    if (SUCCEEDED(object->get_accState(self, &state)) && state.vt == VT_I4) read.state = state.lVal;
     BSTR name = nullptr;
     if (SUCCEEDED(object->get_accName(self, &name))) read.name = Take(name);
     BSTR description = nullptr;
@@ -963,16 +978,21 @@ std::optional<Accessible> Read(IAccessible* object) {
     return read;
 }
 
-// As a screen reader asks: the system carries the control's object over.
+// As a screen reader asks: the system carries the control's object over
+// from the program's process.  Any failure to get it is a fault.
 std::optional<Accessible> AccessibleOf(HWND control) {
     IAccessible* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&object))))
-        return std::nullopt;
+    const HRESULT reached = AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                                       reinterpret_cast<void**>(&object));
+    EXPECT_TRUE(SUCCEEDED(reached) && object != nullptr)
+        << "AccessibleObjectFromWindow answers 0x" << std::hex << static_cast<unsigned long>(reached);
+    if (FAILED(reached)) return std::nullopt;
     return Read(object);
 }
 
-// Every focusable control and two labels, as a screen reader reads them.
+// Every focusable control and two labels, as a screen reader reads them:
+// the role, name and description of the control table on every system, and
+// the states a reader goes by.
 void CheckAccessibleNames(const std::function<HWND(ControlId)>& control,
                           const std::function<std::optional<Accessible>(HWND)>& ask) {
     const std::u16string dms = u"graus, minutos e segundos";
@@ -1006,6 +1026,9 @@ void CheckAccessibleNames(const std::function<HWND(ControlId)>& control,
         EXPECT_EQ(read->role, want.role) << NameOf(want.id);
         EXPECT_EQ(Utf8(read->name), Utf8(want.name)) << NameOf(want.id);
         EXPECT_EQ(Utf8(read->description), Utf8(want.description)) << NameOf(want.id);
+        const bool focusable = want.role != ROLE_SYSTEM_STATICTEXT;
+        EXPECT_EQ((read->state & STATE_SYSTEM_FOCUSABLE) != 0, focusable) << NameOf(want.id) << " focusable";
+        EXPECT_EQ(read->state & STATE_SYSTEM_UNAVAILABLE, 0) << NameOf(want.id) << " is available";
     }
     // The names are for the screen reader alone: what the controls show is
     // still the design's text.
@@ -1013,11 +1036,22 @@ void CheckAccessibleNames(const std::function<HWND(ControlId)>& control,
     EXPECT_EQ(Utf8(TextOf(control(ControlId::grausGD))), "38.719800");
 }
 
+// The focusable controls' states as a reader sees them: `focused` alone
+// focused, and all of them unavailable while `unavailable`.
+void CheckAccessibleStates(const Program& program, ControlId focused, bool unavailable, const std::string& when) {
+    for (const ControlId id : shell::kTabOrder) {
+        const std::optional<Accessible> read = AccessibleOf(program.Control(id));
+        ASSERT_TRUE(read.has_value()) << when << ": " << NameOf(id) << " hands out an accessible object";
+        EXPECT_EQ((read->state & STATE_SYSTEM_FOCUSED) != 0, id == focused && !unavailable)
+            << when << ": " << NameOf(id) << " focused";
+        EXPECT_EQ((read->state & STATE_SYSTEM_UNAVAILABLE) != 0, unavailable)
+            << when << ": " << NameOf(id) << " unavailable";
+    }
+}
+
 // The window built in this process hands out the same objects as the
-// program's does for WM_GETOBJECT; this takes them directly, since Wine
-// cannot carry an IAccessible through LresultFromObject at all (it has no
-// proxy for the interface: the call fails with E_NOINTERFACE), not even
-// within one process.
+// program's does for WM_GETOBJECT; this takes them directly, without the
+// trip through the system that carries them to a reader's process.
 TEST(Accessibility, EachControlTellsItsRoleNameAndDescription) {
     const angulos::win32::ComApartment com;
     const TConverter window(GetModuleHandleW(nullptr), nullptr, nullptr);
@@ -1025,18 +1059,30 @@ TEST(Accessibility, EachControlTellsItsRoleNameAndDescription) {
                          [](HWND control) { return Read(angulos::win32::NewAccessibleObject(control)); });
 }
 
-// The whole way, from the screen reader's side, where the system can carry
-// the objects between processes (Windows); under Wine the test says so and
-// is skipped.
+// The whole way, from a screen reader's side: the system carries each
+// control's object from the program's process to this one.
 TEST_F(RunningProgram, TellsAnotherProcessEachControlsRoleNameAndDescription) {
     const angulos::win32::ComApartment com;
-    IAccessible* probe = nullptr;
-    const HRESULT reached = AccessibleObjectFromWindow(program().Control(ControlId::grausGD),
-                                                       static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                                       reinterpret_cast<void**>(&probe));
-    if (probe != nullptr) probe->Release();
-    if (reached == E_NOINTERFACE) GTEST_SKIP() << "this system cannot carry an IAccessible between processes";
     CheckAccessibleNames([&](ControlId id) { return program().Control(id); }, AccessibleOf);
+}
+
+// A reader is told where the focus is, and that the window takes no input
+// while the failure box is open.
+TEST_F(RunningProgram, TellsAnotherProcessTheFocusAndTheBlockedWindow) {
+    const angulos::win32::ComApartment com;
+    FocusByTab(program(), ControlId::minutos);
+    CheckAccessibleStates(program(), ControlId::minutos, false, "minutos focused");
+    FieldSet failing = angulos::InitialFieldSet();
+    failing.grausGD = u"abc";
+    program().SetFields(failing);
+    FocusByTab(program(), ControlId::Button1);
+    program().PostClick(ControlId::Button1);
+    ASSERT_TRUE(program().WaitForBox() != nullptr) << "the failure box appears";
+    CheckAccessibleStates(program(), ControlId::Button1, true, "the box open");
+    ReadAndDismissBox(program(), "grausGD abc");
+    ASSERT_TRUE(FocusBecomes(program(), ControlId::Button1)) << "the focus is back on Button1";
+    CheckAccessibleStates(program(), ControlId::Button1, false, "the box dismissed");
+    program().SetFields(angulos::InitialFieldSet());
 }
 
 TEST_F(RunningProgram, KeepsThePointWhenTheRegionalSettingsChange) { CheckSettingsChange(program()); }
@@ -1057,6 +1103,90 @@ TEST(FreshProgram, RestoresTheFocusOfTheFirstTabs) {
     EXPECT_EQ(program.FocusName(), "minutos");
     PostMessageW(program.window, WM_CLOSE, 0, 0);
     CheckEnds(program, "WM_CLOSE");
+}
+
+// The failure box stands over the window, but never under the mouse
+// pointer, where the second click of a double-click on a "Converter"
+// button would close it unread: wherever the pointer is, the box stands
+// where the shell's rule puts it from the moment it shows, and that is
+// clear of the pointer.  Each case starts the program with the pointer
+// already in place.  Under Wine a pointer moved while the program runs
+// reaches the program late (the X server tells it of the move, and of the
+// windows that open and close over the pointer, as it takes its messages),
+// and it would place the box for where the pointer had been.
+TEST(FailureBox, StandsOverTheWindowClearOfThePointer) {
+    shell::Rect owner;
+    shell::Rect button;
+    shell::Rect screen;
+    {
+        Program program(Executable(), u"angulos");
+        ASSERT_TRUE(program.Started());
+        owner = ScreenRectOf(program.window);
+        button = ScreenRectOf(program.Control(ControlId::Button1));
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(program.window, MONITOR_DEFAULTTONEAREST), &monitor);
+        screen = {monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right - monitor.rcWork.left,
+                  monitor.rcWork.bottom - monitor.rcWork.top};
+        PostMessageW(program.window, WM_CLOSE, 0, 0);
+        CheckEnds(program, "WM_CLOSE");
+    }
+    POINT before{};
+    GetCursorPos(&before);
+    const struct {
+        const char* what;
+        shell::Point pointer;
+        bool nearPointer;  // where the centred box would be too near the pointer
+    } cases[] = {
+        {"the pointer in the middle of the window",
+         {owner.left + owner.width / 2, owner.top + owner.height / 2},
+         true},
+        {"the pointer on Button1", {button.left + button.width / 2, button.top + button.height / 2}, false},
+        {"the pointer in the screen's corner", {screen.left + 1, screen.top + 1}, false},
+    };
+    FieldSet failing = angulos::InitialFieldSet();
+    failing.grausGD = u"abc";
+    for (const auto& c : cases) {
+        const std::string what = std::string("the box with ") + c.what;
+        SetCursorPos(c.pointer.x, c.pointer.y);
+        POINT pointer{};
+        EXPECT_TRUE(WaitUntil([&] {
+            GetCursorPos(&pointer);
+            return pointer.x == c.pointer.x && pointer.y == c.pointer.y;
+        })) << what + ": the pointer is put there, found at "
+            << pointer.x << ", " << pointer.y;
+        Program program(Executable(), u"angulos");
+        if (!program.Started()) continue;
+        EXPECT_TRUE(ScreenRectOf(program.window) == owner) << what + ": the window at " +
+                                                                  Show(ScreenRectOf(program.window)) +
+                                                                  ", as before at " + Show(owner);
+        program.SetFields(failing);
+        program.PostClick(ControlId::Button1);
+        const HWND box = program.WaitForBox();
+        if (box != nullptr) {
+            const shell::Rect placed = ScreenRectOf(box);
+            const shell::Point expected =
+                shell::FailureBoxPosition(owner, {placed.width, placed.height}, c.pointer, screen);
+            EXPECT_TRUE(placed.left == expected.x && placed.top == expected.y)
+                << what + ": the box at " + Show(placed) + ", the rule puts it at " +
+                       std::to_string(expected.x) + ", " + std::to_string(expected.y);
+            constexpr int clearance = shell::kBoxPointerClearance;
+            const bool clear =
+                c.pointer.x < placed.left - clearance || c.pointer.x >= placed.right() + clearance ||
+                c.pointer.y < placed.top - clearance || c.pointer.y >= placed.bottom() + clearance;
+            EXPECT_TRUE(clear) << what + ": the box at " + Show(placed) + " is clear of the pointer";
+            // Far from the pointer it is centred over the window.
+            const int offCentreX = (placed.left + placed.width / 2) - (owner.left + owner.width / 2);
+            const int offCentreY = (placed.top + placed.height / 2) - (owner.top + owner.height / 2);
+            const bool centred = std::abs(offCentreX) <= 1 && std::abs(offCentreY) <= 1;
+            EXPECT_EQ(centred, !c.nearPointer)
+                << what + ": the box at " + Show(placed) + " over the window at " + Show(owner);
+        }
+        ReadAndDismissBox(program, what);
+        PostMessageW(program.window, WM_CLOSE, 0, 0);
+        CheckEnds(program, what + ", then WM_CLOSE");
+    }
+    SetCursorPos(before.x, before.y);
 }
 
 TEST(Title, FollowsTheExecutablesNameUpToItsFirstDot) {

@@ -10,17 +10,18 @@
 #
 #   wine-cli.sh --can-run LOADER COMMAND [ARGUMENTS...]
 #
-# runs COMMAND when LOADER runs on this machine, and otherwise exits 77,
-# CTest's skip code for these tests: a kernel built without 32-bit support
-# runs no 32-bit loader.
+# runs COMMAND when LOADER runs on this machine, and exits 77, CTest's skip
+# code for these tests, when it is the 32-bit loader and the kernel refuses
+# to execute 32-bit programs (kernel_32bit.sh); any other failure is one.
 set -uo pipefail
 
 if [[ ${1-} == --can-run ]]; then
   loader=$2
   shift 2
-  if ! "$loader" --version >/dev/null 2>&1; then
-    echo "skipped: $loader does not run on this machine (no 32-bit support in its kernel?)"
-    exit 77
+  # wine64 runs wherever these tests do; for 32-bit Wine the kernel decides.
+  if [[ $loader != */wine64 ]]; then
+    source "$(dirname "$0")/kernel_32bit.sh"
+    kernel_runs_32bit_loader "$loader" || exit
   fi
   exec "$@"
 fi

@@ -67,14 +67,11 @@ if [[ $arch == win64 ]]; then
   wineserver=/usr/lib/wine/wineserver64
 else
   wine=/usr/lib/wine/wine
-  [[ -x $wine ]] || { echo "$0: 32-bit Wine not found (Debian package wine32:i386)" >&2; exit 2; }
-  wineserver=/usr/lib/wine/wineserver32
-  # The loader is itself a 32-bit program: if it cannot start, nothing
-  # 32-bit can.
-  if ! "$wine" --version >/dev/null 2>&1; then
-    echo "SKIPPED: this machine's kernel does not run 32-bit programs; the 32-bit Windows tests are not run"
-    exit 77
-  fi
+    wineserver=/usr/lib/wine/wineserver32
+  # The loader is itself a 32-bit program: if the kernel refuses it,
+  # nothing 32-bit can run.
+  source "$(dirname "$0")/kernel_32bit.sh"
+  kernel_runs_32bit_loader "$wine" || exit
 fi
 [[ -x $wineserver ]] || wineserver=$(command -v wineserver)
 

@@ -16,20 +16,24 @@ DEGREES_EXAMPLE = "exemplo:  38.719800\u00b0"
 DMS_EXAMPLE = "exemplo:  38\u00b043'11.28\"N"
 DM_EXAMPLE = "exemplo:   38\u00b0 43.188'N"
 
+# Roles are compared as AT-SPI's values, not by their names, which change
+# between at-spi2-core versions ("push button" became "button").
+TEXT, BUTTON, LABEL = pyatspi.ROLE_TEXT, pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LABEL
+
 # role, name, description of every control that takes the focus, in the
 # window's tab order.
 EXPECTED = [
-    ("text", "Graus decimais", DEGREES_EXAMPLE),
-    ("text", f"Graus ({DMS})", DMS_EXAMPLE),
-    ("text", f"Minutos ({DMS})", DMS_EXAMPLE),
-    ("text", f"Segundos ({DMS})", DMS_EXAMPLE),
-    ("push button", "Converter graus decimais", ""),
-    ("push button", f"Converter {DMS}", ""),
-    ("push button", "SAIR", ""),
-    ("text", f"Graus ({DM})", DM_EXAMPLE),
-    ("text", f"Minutos ({DM})", DM_EXAMPLE),
-    ("text", f"Mil\u00e9simos de minuto ({DM})", DM_EXAMPLE),
-    ("push button", f"Converter {DM}", ""),
+    (TEXT, "Graus decimais", DEGREES_EXAMPLE),
+    (TEXT, f"Graus ({DMS})", DMS_EXAMPLE),
+    (TEXT, f"Minutos ({DMS})", DMS_EXAMPLE),
+    (TEXT, f"Segundos ({DMS})", DMS_EXAMPLE),
+    (BUTTON, "Converter graus decimais", ""),
+    (BUTTON, f"Converter {DMS}", ""),
+    (BUTTON, "SAIR", ""),
+    (TEXT, f"Graus ({DM})", DM_EXAMPLE),
+    (TEXT, f"Minutos ({DM})", DM_EXAMPLE),
+    (TEXT, f"Mil\u00e9simos de minuto ({DM})", DM_EXAMPLE),
+    (BUTTON, f"Converter {DM}", ""),
 ]
 
 failures = 0
@@ -76,20 +80,20 @@ if found is None:
     print("FAIL: the window is not on the accessibility bus")
     sys.exit(1)
 app, frame = found
-controls = [node for node in descendants(frame) if node.getRoleName() in ("text", "push button", "label")]
+controls = [node for node in descendants(frame) if node.getRole() in (TEXT, BUTTON, LABEL)]
 by_name = {node.name: node for node in controls}
 
 for role, name, description in EXPECTED:
     node = by_name.get(name)
     check(node is not None, f"a control named {name!r}")
     if node is not None:
-        check(node.getRoleName() == role, f"{name!r} is a {role} (is a {node.getRoleName()})")
+        check(node.getRole() == role, f"{name!r} is a {role} (is a {node.getRole()})")
         check(node.description == description, f"{name!r} is described as {description!r} (is {node.description!r})")
 
-fields = [by_name.get(name) for role, name, _ in EXPECTED if role == "text"]
+fields = [by_name.get(name) for role, name, _ in EXPECTED if role == TEXT]
 texts = [node.queryText().getText(0, -1) if node else None for node in fields]
 check(texts == ["38.719800", "38", "43", "11.28", "38", "43", "188"], f"the fields' texts as shown: {texts}")
-labels = sorted(node.name for node in controls if node.getRoleName() == "label")
+labels = sorted(node.name for node in controls if node.getRole() == LABEL)
 check("Convers\u00e3o de Sistemas de Graus " in labels and DMS_EXAMPLE in labels, "the labels keep their captions")
 
 # A failure: the reading of "abc" fails, and the box must reach the screen
@@ -107,7 +111,7 @@ def alert():
     # object behind: it counts as gone.
     try:
         for window in app:
-            if window is not None and window.getRoleName() == "alert":
+            if window is not None and window.getRole() == pyatspi.ROLE_ALERT:
                 return window
     except GLib.GError:
         pass
@@ -117,9 +121,9 @@ def alert():
 box = wait_for(alert)
 check(box is not None, "the failure box is an alert")
 if box is not None:
-    said = [node.name for node in descendants(box) if node.getRoleName() == "label"]
+    said = [node.name for node in descendants(box) if node.getRole() == LABEL]
     check("'abc' is not a valid floating point value." in said, f"the alert carries the message ({said})")
-    ok = next((node for node in descendants(box) if node.getRoleName() == "push button"), None)
+    ok = next((node for node in descendants(box) if node.getRole() == BUTTON), None)
     check(ok is not None and ok.name == "OK", "the alert has one OK button")
     if ok is not None:
         ok.queryAction().doAction(0)

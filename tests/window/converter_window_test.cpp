@@ -14,7 +14,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -768,8 +770,11 @@ private slots:
         const QIcon icon = ProgramIcon();
         QList<QSize> sizes = icon.availableSizes();
         std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-        const QList<QSize> expected = {{16, 16}, {24, 24}, {32, 32}, {48, 48},   {64, 64},
-                                       {72, 72}, {80, 80}, {96, 96}, {128, 128}, {256, 256}};
+        constexpr int kSizes[] = {ANGULOS_ICON_FULL_COLOUR_SIZES};
+        static_assert(std::size(kSizes) == 10, "the icon has ten full-colour pictures");
+        QList<QSize> expected;
+        for (const int size : kSizes) expected.push_back({size, size});
+        std::sort(expected.begin(), expected.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
         QCOMPARE(sizes, expected);
         for (const QSize& size : expected) {
             const QImage picture = icon.pixmap(size).toImage();

@@ -3,11 +3,14 @@
 # AppStream metainfo where desktops look for them, and both files pass their
 # validators.
 #
-# Usage: install_test.sh BUILD-DIR APP-ID
+# Usage: install_test.sh BUILD-DIR APP-ID SIZE...
+# SIZEs are the icon's pictures that go into the hicolor theme.
 # Needs: desktop-file-utils (desktop-file-validate), appstream (appstreamcli).
 set -u
+[ $# -ge 3 ] || { echo "usage: $0 BUILD-DIR APP-ID SIZE..." >&2; exit 2; }
 build=$1
 id=$2
+shift 2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 failures=0
@@ -20,7 +23,7 @@ metainfo=$prefix/share/metainfo/$id.metainfo.xml
 [ -x "$prefix/bin/angulos" ] || fail "bin/angulos missing"
 [ -f "$desktop" ] || fail "$desktop missing"
 [ -f "$metainfo" ] || fail "$metainfo missing"
-for size in 16 24 32 48 64 72 96 128 256; do
+for size in "$@"; do
     icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
     if [ ! -f "$icon" ]; then
         fail "$icon missing"

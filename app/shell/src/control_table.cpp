@@ -26,8 +26,9 @@ using enum ControlId;
 
 // The label widths are those of the design font; at run time each label
 // takes the width of its text in the font it really gets.  The degree sign
-// is U+00B0 and the "a" with tilde U+00E3, written as escapes so that no
-// editor or compiler charset can change them.
+// is U+00B0, the "a" with tilde U+00E3 and the "e" with acute U+00E9 (in an
+// accessible name), written as escapes so that no editor or compiler
+// charset can change them.
 constexpr std::array<Control, kControlCount> kControls = {{
     Label(Label1, "Label1", {16, 28, 72, 13}, u"Graus Decimais", false),
     Label(Label2, "Label2", {16, 90, 28, 13}, u"Graus", false),

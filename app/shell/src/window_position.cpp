@@ -37,11 +37,15 @@ Point CentredClientPosition(const Rect& desktop, const Size& client, const Frame
 
 Point FailureBoxPosition(const Rect& owner, const Size& box, const Point& pointer,
                          const Rect& screen) noexcept {
+    return FailureBoxPosition(owner, box, pointer, screen, kBoxPointerClearance);
+}
+
+Point FailureBoxPosition(const Rect& owner, const Size& box, const Point& pointer, const Rect& screen,
+                         int clearance) noexcept {
     const Point centred{
         Within(owner.width / 2 + owner.left - box.width / 2, box.width, screen.left, screen.width),
         Within(owner.height / 2 + owner.top - box.height / 2, box.height, screen.top, screen.height)};
 
-    constexpr int clearance = kBoxPointerClearance;
     const bool nearPointer =
         pointer.x >= centred.x - clearance && pointer.x < centred.x + box.width + clearance &&
         pointer.y >= centred.y - clearance && pointer.y < centred.y + box.height + clearance;

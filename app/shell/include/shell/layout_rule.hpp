@@ -29,7 +29,7 @@ protected:
 // The outcome of the pass.
 struct Layout {
     int windowFontHeight = 0;  // character height of the window font
-    int textHeight = 0;        // the text "0" measured in it: N of the rule
+    int textHeight = 0;        // the height N of "0" in it; the rule scales by N / 13
     int greyFontHeight = 0;    // character height of the grey labels' own font
     Size client;
     ControlArray<Rect> rects;  // every control's rectangle in the client area

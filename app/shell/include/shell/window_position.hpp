@@ -47,4 +47,10 @@ inline constexpr int kBoxPointerClearance = 8;
 Point FailureBoxPosition(const Rect& owner, const Size& box, const Point& pointer,
                          const Rect& screen) noexcept;
 
+// The same with another clearance than kBoxPointerClearance (>= 0), for a
+// pointer whose press can land farther from its point than a mouse's: a
+// finger on a touch screen.
+Point FailureBoxPosition(const Rect& owner, const Size& box, const Point& pointer, const Rect& screen,
+                         int clearance) noexcept;
+
 }  // namespace angulos::shell

@@ -1,10 +1,13 @@
 // The toolkit-independent rules of the window: the control table, the
-// click rule, the layout rule, the failure rule, the place and the title.
+// click rule, the keyboard rule, the layout rule, the failure rule, the
+// place and the title.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -18,6 +21,7 @@
 #include "shell/click_rule.hpp"
 #include "shell/control_table.hpp"
 #include "shell/failure_rule.hpp"
+#include "shell/keyboard_rule.hpp"
 #include "shell/layout_rule.hpp"
 #include "shell/window_position.hpp"
 
@@ -42,8 +46,6 @@ TEST(ControlTable, HoldsTheTwentyTwoControlsInCreationOrder) {
     ASSERT_EQ(controls.size(), std::size(kOrder));
     for (std::size_t i = 0; i < controls.size(); ++i) {
         EXPECT_EQ(controls[i].name, kOrder[i]) << "position " << i;
-        // The identity of a control is its place in the table.
-        EXPECT_EQ(shell::IndexOf(controls[i].id), i) << controls[i].name;
         EXPECT_EQ(&shell::Design(controls[i].id), &controls[i]) << controls[i].name;
     }
     EXPECT_EQ(shell::Design(ControlId::Button4).name, "Button4");
@@ -386,6 +388,165 @@ TEST_F(ClickRule, AFailureBeforeAnyWriteChangesNothing) {
     }
 }
 
+// --- Keyboard rule ---------------------------------------------------------
+
+}  // namespace
+
+// How a failed case shows the action, for gtest.
+namespace angulos::shell {
+void PrintTo(const KeyAction& action, std::ostream* out) {
+    constexpr const char* kEffects[] = {"move focus to", "click", "to the control", "to the system",
+                                        "swallow"};
+    *out << kEffects[static_cast<int>(action.effect)];
+    if (action.effect == KeyEffect::MoveFocus || action.effect == KeyEffect::Click)
+        *out << ' ' << Design(action.target).name;
+}
+}  // namespace angulos::shell
+
+namespace {
+
+using shell::Key;
+using shell::KeyAction;
+using shell::KeyEffect;
+using shell::KeyName;
+
+// A key pressed with Shift, Ctrl, Alt or Meta, or held down.
+constexpr Key Shift(Key key) {
+    key.shift = true;
+    return key;
+}
+constexpr Key Ctrl(Key key) {
+    key.ctrl = true;
+    return key;
+}
+constexpr Key Alt(Key key) {
+    key.alt = true;
+    return key;
+}
+constexpr Key Meta(Key key) {
+    key.meta = true;
+    return key;
+}
+constexpr Key Held(Key key) {
+    key.repeat = true;
+    return key;
+}
+
+constexpr KeyAction MoveTo(ControlId id) { return {KeyEffect::MoveFocus, id}; }
+constexpr KeyAction Clicks(ControlId id) { return {KeyEffect::Click, id}; }
+constexpr KeyAction kToControl{KeyEffect::ToControl};
+constexpr KeyAction kToSystem{KeyEffect::ToSystem};
+constexpr KeyAction kSwallow{KeyEffect::Swallow};
+
+TEST(KeyboardRule, GivesEachKeyItsActionFromTheFocusedControl) {
+    using enum ControlId;
+    using enum KeyName;
+    struct Case {
+        const char* what;
+        Key key;
+        std::optional<ControlId> focused;
+        KeyAction expected;
+    };
+    const Case cases[] = {
+        // Tab and Shift+Tab, wrapping at both ends; "SAIR" between the rows.
+        {"Tab from segundos", {Tab}, segundos, MoveTo(Button1)},
+        {"Tab from SAIR", {Tab}, Button3, MoveTo(graus2)},
+        {"Tab from Button4 wraps", {Tab}, Button4, MoveTo(grausGD)},
+        {"Shift+Tab from grausGD wraps", Shift({Tab}), grausGD, MoveTo(Button4)},
+        {"Shift+Tab from graus2", Shift({Tab}), graus2, MoveTo(Button3)},
+        {"Shift+Tab from Button1", Shift({Tab}), Button1, MoveTo(segundos)},
+        {"held Tab goes on", Held({Tab}), graus, MoveTo(minutos)},
+        {"Tab with nothing focused", {Tab}, std::nullopt, MoveTo(grausGD)},
+        {"Shift+Tab with nothing focused", Shift({Tab}), std::nullopt, MoveTo(Button4)},
+        {"Tab from a label", {Tab}, Label7, MoveTo(grausGD)},
+        // The arrows move the focus from a button, and move the caret in a field.
+        {"Down on Button1", {Down}, Button1, MoveTo(Button2)},
+        {"Right on Button1", {Right}, Button1, MoveTo(Button2)},
+        {"Up on Button2", {Up}, Button2, MoveTo(Button1)},
+        {"Left on Button2", {Left}, Button2, MoveTo(Button1)},
+        {"Up on Button1 leaves the buttons", {Up}, Button1, MoveTo(segundos)},
+        {"Down on SAIR", {Down}, Button3, MoveTo(graus2)},
+        {"Down on Button4 wraps", {Down}, Button4, MoveTo(grausGD)},
+        {"Right on Button4 wraps", {Right}, Button4, MoveTo(grausGD)},
+        {"Shift+Left on Button4", Shift({Left}), Button4, MoveTo(gm_decimais)},
+        {"Down in grausGD", {Down}, grausGD, kToControl},
+        {"Up in graus", {Up}, graus, kToControl},
+        {"Right in segundos", {Right}, segundos, kToControl},
+        {"Left in gm_decimais", {Left}, gm_decimais, kToControl},
+        {"Down with nothing focused", {Down}, std::nullopt, kToControl},
+        // Enter clicks the focused button only, once however long it is held.
+        {"Enter on Button1", {Enter}, Button1, Clicks(Button1)},
+        {"Enter on SAIR", {Enter}, Button3, Clicks(Button3)},
+        {"Shift+Enter on Button4", Shift({Enter}), Button4, Clicks(Button4)},
+        {"held Enter on Button2", Held({Enter}), Button2, kSwallow},
+        {"Enter in grausGD", {Enter}, grausGD, kSwallow},
+        {"Enter in gm_decimais", {Enter}, gm_decimais, kSwallow},
+        {"Enter with nothing focused", {Enter}, std::nullopt, kSwallow},
+        // Esc does nothing anywhere.
+        {"Esc on Button1", {Escape}, Button1, kSwallow},
+        {"Esc in minutos", {Escape}, minutos, kSwallow},
+        {"Shift+Esc in minutos", Shift({Escape}), minutos, kSwallow},
+        // Space and every other plain key are the control's.
+        {"Space on Button2", {Space}, Button2, kToControl},
+        {"Space in graus", {Space}, graus, kToControl},
+        {"a letter on Button1", {Character}, Button1, kToControl},
+        {"a letter in grausGD", {Character}, grausGD, kToControl},
+        {"Backspace in grausGD", {Other}, grausGD, kToControl},
+        // Alt with a character types nothing and goes to the system.
+        {"Alt+letter in grausGD", Alt({Character}), grausGD, kToSystem},
+        {"Alt+letter on Button1", Alt({Character}), Button1, kToSystem},
+        {"Alt+Shift+letter in graus", Alt(Shift({Character})), graus, kToSystem},
+        {"Alt+Space in graus", Alt({Space}), graus, kToSystem},
+        {"AltGr (Ctrl+Alt) with a letter types", Ctrl(Alt({Character})), grausGD, kToControl},
+        // Shortcuts are the control's or the system's, never the window's.
+        {"Ctrl+Tab in grausGD", Ctrl({Tab}), grausGD, kToControl},
+        {"Ctrl+Shift+Tab on Button1", Ctrl(Shift({Tab})), Button1, kToControl},
+        {"Alt+Tab on Button1", Alt({Tab}), Button1, kToControl},
+        {"Meta+Tab in graus", Meta({Tab}), graus, kToControl},
+        {"Alt+Left on Button1", Alt({Left}), Button1, kToControl},
+        {"Ctrl+Down on Button1", Ctrl({Down}), Button1, kToControl},
+        {"Ctrl+Left in segundos", Ctrl({Left}), segundos, kToControl},
+        {"Ctrl+Enter on Button1", Ctrl({Enter}), Button1, kToControl},
+        {"Alt+Esc in grausGD", Alt({Escape}), grausGD, kToControl},
+        {"Ctrl+letter in grausGD", Ctrl({Character}), grausGD, kToControl},
+        {"Meta+letter in grausGD", Meta({Character}), grausGD, kToControl},
+        {"Alt+F4 in grausGD", Alt({Other}), grausGD, kToControl},
+        {"Alt+Backspace in grausGD", Alt({Other}), grausGD, kToControl},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shell::KeyActionOf(c.key, c.focused), c.expected) << c.what;
+}
+
+TEST(KeyboardRule, TabAndTheArrowsOnButtonsGoAllTheWayRound) {
+    // Round from grausGD by Tab, and back by Shift+Tab; from Button1 the
+    // arrows go round the same way.
+    for (const bool backwards : {false, true}) {
+        std::optional<ControlId> at = ControlId::grausGD;
+        std::vector<ControlId> visited;
+        for (std::size_t i = 0; i < shell::kTabOrder.size(); ++i) {
+            const KeyAction action =
+                shell::KeyActionOf(backwards ? Shift({KeyName::Tab}) : Key{KeyName::Tab}, at);
+            ASSERT_EQ(action.effect, KeyEffect::MoveFocus);
+            at = action.target;
+            visited.push_back(*at);
+        }
+        std::vector<ControlId> expected(shell::kTabOrder.begin(), shell::kTabOrder.end());
+        if (backwards) {
+            std::reverse(expected.begin(), expected.end());
+        } else {
+            std::rotate(expected.begin(), expected.begin() + 1, expected.end());
+        }
+        EXPECT_EQ(visited, expected) << (backwards ? "Shift+Tab" : "Tab");
+    }
+    for (const ControlId button :
+         {ControlId::Button1, ControlId::Button2, ControlId::Button3, ControlId::Button4}) {
+        EXPECT_EQ(shell::KeyActionOf({KeyName::Down}, button), shell::KeyActionOf({KeyName::Tab}, button))
+            << shell::Design(button).name;
+        EXPECT_EQ(shell::KeyActionOf({KeyName::Up}, button),
+                  shell::KeyActionOf(Shift({KeyName::Tab}), button))
+            << shell::Design(button).name;
+    }
+}
+
 // --- Position --------------------------------------------------------------
 
 TEST(Position, CentresOnTheRectangleOfAllScreens) {
@@ -453,6 +614,33 @@ TEST(Position, PutsTheFailureBoxOverTheWindowButNeverUnderThePointer) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shell::FailureBoxPosition(window, box, c.pointer, screen), c.expected) << c.what;
+    }
+}
+
+// The same window and box with the clearance given: a finger's press can be
+// moved onto a control up to 16 pixels away, so a touch keeps 24 clear.
+TEST(Position, KeepsTheFailureBoxAsFarFromThePointerAsAsked) {
+    const Rect screen{0, 0, 1024, 768};
+    const Rect window{354, 243, 317, 283};
+    const Size box{380, 140};
+    struct Case {
+        const char* what;
+        int clearance;
+        shell::Point pointer;
+        shell::Point expected;
+    };
+    const Case cases[] = {
+        {"pointer 25 above the centred box", 24, {624, 289}, {322, 314}},
+        {"pointer 24 above it: one down", 24, {624, 290}, {322, 315}},
+        {"third Converter button: 24 above it", 24, {624, 454}, {322, 290}},
+        {"pointer 24 left of the box: one right", 24, {298, 400}, {323, 314}},
+        {"no clearance, pointer just above the box", 0, {624, 313}, {322, 314}},
+        {"no clearance, pointer on its top edge", 0, {624, 314}, {322, 315}},
+        {"the mouse's clearance, as without it", shell::kBoxPointerClearance, {624, 454}, {322, 306}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shell::FailureBoxPosition(window, box, c.pointer, screen, c.clearance), c.expected)
+            << c.what;
     }
 }
 

@@ -1,0 +1,216 @@
+#!/bin/bash
+# The real program under sway, run headless, natively on Wayland and through
+# XWayland, driven by a virtual mouse and keyboard (wayland_input) and read
+# back through sway's window tree (swaymsg -t get_tree):
+#   1. the window floats with its design size and the desktop entry's id
+#      as its app_id, and sway draws its title bar, so the program stays on
+#      Wayland even with XWayland at hand;
+#   2. a failed conversion opens the box, which stays above the window with
+#      the focus when the window is focused (by sway's command and by a
+#      click) and after a double-click on each "Converter" button;
+#   3. Enter dismisses the box; a click on SAIR ends the program with exit
+#      code 0;
+#   4. through XWayland the window floats with its size and names its
+#      desktop entry, the box stays above it, and sway's close ends it with
+#      exit code 0.
+# sway refuses to run as root; as root it runs as "nobody", and lets root's
+# programs in to its XWayland.
+#
+# Usage: wayland_sway_test.sh ANGULOS WAYLAND_INPUT
+# Needs: sway (with swaymsg), xwayland, x11-utils (xprop), x11-xserver-utils
+# (xhost), python3.
+set -u
+program=$1
+wayland_input=$2
+for tool in sway swaymsg Xwayland xprop xhost python3 setpriv; do
+    command -v "$tool" >/dev/null || { echo "wayland_sway_test: $tool is not installed" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+# sway's own folder, which the user sway runs as can enter.
+session=$(mktemp -d)
+cleanup() {
+    kill ${pid:-} ${input_pid:-} 2>/dev/null
+    [ -n "${sway_pid:-}" ] && kill "$sway_pid" 2>/dev/null && wait "$sway_pid" 2>/dev/null
+    rm -rf "$work" "$session"
+}
+trap cleanup EXIT
+cp "$program" "$work/Angulos.Beta"
+unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$work/runtime"
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+wait_for() { # seconds command...: polls every 0.1 s
+    local tries=$(($1 * 10)); shift
+    while ! "$@" 2>/dev/null; do
+        tries=$((tries - 1)); [ "$tries" -gt 0 ] || return 1; sleep 0.1
+    done
+}
+
+run_as=()
+if [ "$(id -u)" = 0 ]; then
+    run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    chown nobody "$session"
+fi
+chmod 700 "$session"
+cat >"$session/config" <<EOF
+output HEADLESS-1 resolution 1024x768
+xwayland enable
+exec sh -c 'xhost +si:localuser:$(id -un) >/dev/null && echo "\$DISPLAY" > $session/x11-display'
+EOF
+chmod 644 "$session/config"
+"${run_as[@]}" env -i PATH="$PATH" HOME="$session" XDG_RUNTIME_DIR="$session" WLR_BACKENDS=headless \
+    WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$session/config" >"$work/sway.log" 2>&1 &
+sway_pid=$!
+sway_is_up() { ls "$session"/sway-ipc.*.sock >/dev/null && [ -S "$session/wayland-1" -o -S "$session/wayland-0" ] &&
+    [ -s "$session/x11-display" ]; }
+wait_for 15 sway_is_up || { echo "FAIL: sway did not start" >&2; cat "$work/sway.log" >&2; exit 1; }
+export SWAYSOCK=$(ls "$session"/sway-ipc.*.sock)
+wayland_socket=$(ls "$session"/wayland-? | head -n 1)
+x11_display=$(cat "$session/x11-display")
+
+# What sway's tree says of the program's windows: one line per window, in
+# stacking order (the last is on top): title, app_id or X11 class, shell,
+# floating or not, focused or not, client x, y, width, height.
+windows() {
+    swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node, floating):
+    for child in node.get("nodes", []): yield from walk(child, False)
+    for child in node.get("floating_nodes", []): yield from walk(child, True)
+    if node.get("pid") is not None:
+        yield node, floating
+for node, floating in walk(json.load(sys.stdin), False):
+    r, w = node["rect"], node["window_rect"]
+    ident = node.get("app_id") or (node.get("window_properties") or {}).get("class")
+    print("|".join(str(v) for v in (node["name"], ident, node["shell"], "floating" if floating else "tiled",
+                                     "focused" if node["focused"] else "-", r["x"] + w["x"], r["y"] + w["y"],
+                                     w["width"], w["height"])))'
+}
+window_line() { windows | grep "^$1|"; }
+box_title=Angulos
+box_is_up() { [ -n "$(window_line "$box_title")" ]; }
+box_is_gone() { ! box_is_up; }
+# The box is the focused window and stands above the converter window.
+box_in_front() {
+    local lines
+    lines=$(windows)
+    [ "$(tail -n 1 <<<"$lines" | cut -d'|' -f1,5)" = "$box_title|focused" ] &&
+        grep -q "^Morvane KDR by Quorlane|" <<<"$lines"
+}
+
+input() { # command: sent to wayland_input, which answers "done" once sway has it
+    echo "$*" >&4
+    local line
+    read -r -t 5 line <&5 && [ "$line" = done ] || fail "wayland_input did not do \"$*\""
+}
+click_at() { # client x y [count]: in the converter window
+    input move $((cx + $1)) $((cy + $2))
+    input click "${3:-1}" 80
+}
+
+mkfifo "$work/input.in" "$work/input.out"
+WAYLAND_DISPLAY=$wayland_socket "$wayland_input" 1024 768 <"$work/input.in" >"$work/input.out" 2>"$work/input.err" &
+input_pid=$!
+exec 4>"$work/input.in" 5<"$work/input.out"
+read -r -t 5 ready <&5 && [ "$ready" = ready ] ||
+    { echo "FAIL: no virtual mouse and keyboard" >&2; cat "$work/input.err" >&2; exit 1; }
+
+start_program() { # extra environment...
+    env "$@" WAYLAND_DISPLAY="$wayland_socket" DISPLAY="$x11_display" "$work/Angulos.Beta" 2>"$work/stderr" &
+    pid=$!
+    window_is_up() { [ -n "$(window_line "Morvane KDR by Quorlane")" ]; }
+    wait_for 15 window_is_up || { fail "no window appeared"; cat "$work/stderr" >&2; exit 1; }
+    IFS='|' read -r _ ident shell mode _ cx cy cw ch <<<"$(window_line "Morvane KDR by Quorlane")"
+}
+
+expect_exit_0() {
+    ended() { ! kill -0 "$pid"; }
+    if wait_for 10 ended; then
+        wait "$pid"; local code=$?
+        if [ "$code" = 0 ]; then pass "$1 ends the program with exit code 0"; else fail "$1: exit code $code"; fi
+    else
+        fail "$1 did not end the program"; kill "$pid"
+    fi
+    pid=
+    if grep -q . "$work/stderr"; then fail "the program wrote on stderr:"; cat "$work/stderr" >&2; fi
+}
+
+# --- 1. The window, natively ----------------------------------------------
+start_program
+if [ "$ident|$shell|$mode|$cw|$ch" = "io.github.angulos.Angulos|xdg_shell|floating|315|262" ]; then
+    pass "native: the window floats at 315 x 262 with app_id io.github.angulos.Angulos"
+else
+    fail "native: app_id \"$ident\", shell $shell, $mode, $cw x $ch"
+fi
+
+# --- 2. The box stays in front ----------------------------------------------
+input type abc
+input key Tab; input key Tab; input key Tab; input key Tab; input key Return
+if wait_for 10 box_is_up; then
+    if wait_for 5 box_in_front; then pass "the box opens in front, with the focus"; else fail "the box opened behind"; fi
+    swaymsg -q '[title="^Morvane KDR by Quorlane$"] focus'
+    if wait_for 5 box_in_front; then pass "focusing the window brings the box back in front"
+    else fail "after focusing the window: $(windows | tr '\n' ';')"; fi
+    click_at 157 150
+    if wait_for 5 box_in_front; then pass "a click on the window brings the box back in front"
+    else fail "after a click on the window: $(windows | tr '\n' ';')"; fi
+    input key Return
+    if wait_for 5 box_is_gone; then pass "Enter dismisses the box"; else fail "Enter left the box open"; fi
+else
+    fail "no failure box appeared"
+fi
+
+for case in "grausGD 68 55 269 57" "segundos 165 119 269 119" "gm_decimais 165 191 269 191"; do
+    read -r field field_x field_y button_x button_y <<<"$case"
+    click_at "$field_x" "$field_y"
+    input key ctrl+a
+    input type xyz
+    click_at "$button_x" "$button_y" 2
+    if ! wait_for 10 box_is_up; then fail "double-click with \"xyz\" in $field: no box"; continue; fi
+    # The second click has landed by now.
+    sleep 0.5
+    if wait_for 5 box_in_front; then pass "after a double-click with \"xyz\" in $field the box is in front"
+    else fail "after a double-click with \"xyz\" in $field: $(windows | tr '\n' ';')"; fi
+    input key Return
+    wait_for 5 box_is_gone || fail "Enter left the box open after the double-click in $field"
+done
+
+# --- 3. Closing -------------------------------------------------------------
+click_at 161 239
+expect_exit_0 "native: SAIR"
+
+# --- 4. Through XWayland ----------------------------------------------------
+start_program QT_QPA_PLATFORM=xcb
+# The X11 class is the program's file name.
+if [ "$ident|$shell|$mode|$cw|$ch" = "Angulos.Beta|xwayland|floating|315|262" ]; then
+    pass "XWayland: the window floats at 315 x 262"
+else
+    fail "XWayland: class \"$ident\", shell $shell, $mode, $cw x $ch"
+fi
+x11_window=$(DISPLAY=$x11_display xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# //p')
+x11_id=$(DISPLAY=$x11_display xprop -id "$x11_window" _GTK_APPLICATION_ID 2>/dev/null)
+if [ "$x11_id" = '_GTK_APPLICATION_ID(UTF8_STRING) = "io.github.angulos.Angulos"' ]; then
+    pass "XWayland: the window names its desktop entry"
+else
+    fail "XWayland: $x11_id"
+fi
+input type abc
+input key Tab; input key Tab; input key Tab; input key Tab; input key Return
+if wait_for 10 box_is_up; then
+    swaymsg -q '[title="^Morvane KDR by Quorlane$"] focus'
+    if wait_for 5 box_in_front; then pass "XWayland: focusing the window brings the box back in front"
+    else fail "XWayland: after focusing the window: $(windows | tr '\n' ';')"; fi
+    input key Return
+    wait_for 5 box_is_gone || fail "XWayland: Enter left the box open"
+else
+    fail "XWayland: no failure box appeared"
+fi
+swaymsg -q '[title="^Morvane KDR by Quorlane$"] kill'
+expect_exit_0 "XWayland: sway's close"
+
+[ "$failures" = 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
+echo "all sway checks passed"

@@ -1,0 +1,127 @@
+#!/bin/bash
+# The real program under weston, which draws no title bars for Wayland
+# clients.  weston runs nested in a virtual X server (its x11 backend), so
+# that the keyboard of that server types into it:
+#   1. left to itself the program runs through weston's XWayland, where
+#      weston frames it: the window is on weston's X display, with its
+#      title and design size, and names its desktop entry;
+#   2. natively (QT_QPA_PLATFORM=wayland) its app_id is the desktop entry's
+#      id and it cannot be resized (minimum and maximum size 315 x 262);
+#   3. in both, a failed conversion opens the box, Enter dismisses it, and
+#      SAIR, reached by Tab, ends the program with exit code 0.
+#
+# Usage: wayland_weston_test.sh ANGULOS
+# Needs: weston, xwayland, xvfb, xdotool, x11-utils (xprop, xwininfo).
+set -u
+program=$1
+for tool in weston Xwayland Xvfb xdotool xprop xwininfo; do
+    command -v "$tool" >/dev/null || { echo "wayland_weston_test: $tool is not installed" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'kill ${pid:-} ${weston_pid:-} ${xvfb_pid:-} 2>/dev/null; rm -rf "$work"' EXIT
+cp "$program" "$work/Angulos.Beta"
+unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
+mkdir -m 700 "$work/runtime" "$work/weston"
+export XDG_RUNTIME_DIR="$work/runtime"
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+wait_for() { # seconds command...: polls every 0.1 s
+    local tries=$(($1 * 10)); shift
+    while ! "$@" 2>/dev/null; do
+        tries=$((tries - 1)); [ "$tries" -gt 0 ] || return 1; sleep 0.1
+    done
+}
+
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+display_known() { [ -s "$work/display" ]; }
+wait_for 10 display_known || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+outer=":$(cat "$work/display")"
+DISPLAY=$outer XDG_RUNTIME_DIR="$work/weston" weston --backend=x11-backend.so --use-pixman --width=1024 \
+    --height=768 --socket=wayland-test --xwayland --idle-time=0 --no-config >"$work/weston.log" 2>&1 &
+weston_pid=$!
+weston_is_up() { grep -q 'xserver listening on display' "$work/weston.log" && [ -S "$work/weston/wayland-test" ]; }
+wait_for 15 weston_is_up || { echo "FAIL: weston did not start" >&2; cat "$work/weston.log" >&2; exit 1; }
+x11=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" | head -n 1)
+wayland=$work/weston/wayland-test
+# Keys go to weston's window on the outer server, and from there to the
+# program's focused window.
+keys() { DISPLAY=$outer xdotool key --delay 60 "$@"; }
+on_weston_x11() { DISPLAY=$x11 "$@"; }
+
+start_program() { # extra environment...
+    env "$@" WAYLAND_DISPLAY="$wayland" DISPLAY="$x11" "$work/Angulos.Beta" 2>"$work/stderr" &
+    pid=$!
+    sleep 2
+}
+
+expect_exit_0() {
+    ended() { ! kill -0 "$pid"; }
+    if wait_for 10 ended; then
+        wait "$pid"; local code=$?
+        if [ "$code" = 0 ]; then pass "$1 ends the program with exit code 0"; else fail "$1: exit code $code"; fi
+    else
+        fail "$1 did not end the program"; kill "$pid"
+    fi
+    pid=
+}
+
+# A failure from the keyboard (Tab from grausGD to Button1), Enter on the
+# box, then Tab twice from Button1 to SAIR and Enter.
+fail_dismiss_and_close() { # box_is_up box_is_gone
+    keys a b c Tab Tab Tab Tab Return
+    if wait_for 10 "$1"; then pass "$mode: the failure box opened"; else fail "$mode: no failure box"; fi
+    keys Return
+    if wait_for 10 "$2"; then pass "$mode: Enter dismissed the box"; else fail "$mode: the box stayed open"; fi
+    # weston hands the keyboard back to the window only some 2 s after the
+    # box has gone (under openbox it is back at once), and drops the keys
+    # typed meanwhile.
+    sleep 3
+    keys Tab Tab Return
+    expect_exit_0 "$mode: SAIR"
+}
+
+# --- 1. Through XWayland, the program's own choice -------------------------
+mode=XWayland
+start_program
+find_window() { on_weston_x11 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+window_is_up() { [ -n "$(find_window "Morvane KDR by Quorlane")" ]; }
+if wait_for 10 window_is_up; then
+    window=$(find_window "Morvane KDR by Quorlane")
+    size=$(on_weston_x11 xwininfo -id "$window" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | tr '\n' ' ')
+    id=$(on_weston_x11 xprop -id "$window" _GTK_APPLICATION_ID)
+    if [ "$size" = "315 262 " ] && [ "$id" = '_GTK_APPLICATION_ID(UTF8_STRING) = "io.github.angulos.Angulos"' ]; then
+        pass "XWayland: the program chose weston's XWayland, 315 x 262, naming its desktop entry"
+    else
+        fail "XWayland: size $size, $id"
+    fi
+    box_up() { [ -n "$(find_window Angulos)" ]; }
+    box_gone() { ! box_up; }
+    fail_dismiss_and_close box_up box_gone
+else
+    fail "XWayland: no window on weston's X display"; kill "$pid"; pid=
+fi
+if grep -q . "$work/stderr"; then fail "XWayland: the program wrote on stderr:"; cat "$work/stderr" >&2; fi
+
+# --- 2. Natively, as the user may choose -------------------------------------
+# The protocol log is the only account of a Wayland client's windows here.
+mode=native
+start_program QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client
+if grep -q 'set_app_id("io.github.angulos.Angulos")' "$work/stderr" &&
+    grep -q 'set_min_size(315, 262)' "$work/stderr" && grep -q 'set_max_size(315, 262)' "$work/stderr"; then
+    pass "native: app_id io.github.angulos.Angulos, fixed at 315 x 262"
+else
+    fail "native: $(grep -E 'set_app_id|set_(min|max)_size' "$work/stderr" | tr '\n' ' ')"
+fi
+titles() { grep -c 'set_title("Angulos")' "$work/stderr"; }
+# libwayland names an object interface@id up to 1.22 and interface#id from 1.23.
+destroyed() { grep -c 'xdg_toplevel[@#][0-9]*\.destroy()' "$work/stderr"; }
+box_up() { [ "$(titles)" -ge 1 ]; }
+box_gone() { [ "$(destroyed)" -ge 1 ]; }
+fail_dismiss_and_close box_up box_gone
+
+[ "$failures" = 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
+echo "all weston checks passed"
