@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,13 +27,16 @@ public:
     static constexpr std::size_t kCapacity = 64;
 
     NumberText& operator+=(char16_t c) noexcept {
+        assert(size_ < kCapacity);
         data_[size_++] = c;
         return *this;
     }
     void append(std::size_t count, char16_t c) noexcept {
+        assert(count <= kCapacity - size_);
         for (std::size_t k = 0; k < count; ++k) data_[size_++] = c;
     }
     void append(std::u16string_view text) noexcept {
+        assert(text.size() <= kCapacity - size_);
         for (char16_t c : text) data_[size_++] = c;
     }
 

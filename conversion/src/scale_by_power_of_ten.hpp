@@ -3,6 +3,8 @@
 // number, and the x87 would otherwise hand the value over through memory.
 #pragma once
 
+#include <cassert>
+
 #include "angulos/extended.hpp"
 
 namespace angulos::detail {
@@ -23,6 +25,7 @@ namespace angulos::detail {
 // entry used, in a fixed order.  exponent must lie in [-5119, 4999]; below
 // that the caller takes zero.  The result may be infinite when it overflows.
 inline Extended ScaleByPowerOfTen(Extended value, int exponent) noexcept {
+    assert(exponent >= -5119 && exponent <= 4999);
     // Step 1: the power below 32 from SmallPowers; step 2: the multiple of
     // 32 below 512 from MediumPowers; step 3: the multiple of 512 from
     // LargePowers.  Each step rounds once, always in this order, so the same

@@ -1,5 +1,7 @@
 #include "angulos/utf8.hpp"
 
+#include <cassert>
+
 namespace angulos {
 
 namespace {
@@ -9,6 +11,7 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 }  // namespace
 
 std::size_t DecodeUtf8Sequence(std::string_view bytes, std::size_t pos, char32_t& code_point) {
+    assert(pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) >= 0x80);
     const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[pos + i]); };
     const std::size_t left = bytes.size() - pos;
     const unsigned char lead = at(0);

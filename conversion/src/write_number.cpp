@@ -8,6 +8,7 @@
 // 0.3932597372867635); that difference is the behaviour, not a defect.
 #include "angulos/write_number.hpp"
 
+#include <cassert>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -216,7 +217,9 @@ DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
     // 0.08 decades), so it fits an int64 and one correction by ten always
     // lands in [1e17, 1e18).
     const Extended scaled = detail::ScaleByPowerOfTen(Abs(value), 18 - estimate);
+    assert(scaled < Extended(0x1p63));  // RoundToInt64's range
     const std::int64_t rounded = detail::RoundToInt64(scaled);
+    assert(rounded >= 84'000'000'000'000'000 && rounded < 2'400'000'000'000'000'000);
 
     // Steps 5 and 6: correct the estimate.  Dividing by ten rounds to 64
     // bits and then to an integer again: that is the second rounding.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -134,6 +136,40 @@ TEST(DecimalDigits, EstimateAndTwoRoundings) {
     EXPECT_EQ(DecimalDigits(ReadNumber(u"0.999999999999999999"), 18, kUnlimitedDecimals).exponent, 0);
     EXPECT_EQ(DecimalDigits(std::numeric_limits<Extended>::infinity(), 15, 0).kind,
               DecimalForm::Kind::Infinity);
+}
+
+// The scaling to eighteen digits is claimed to land in int64 range with one
+// correction by ten at every binary exponent; a miss there would spell the
+// integer indefinite.  So every exponent of the range, denormals included,
+// at both ends (2^e and the largest value below 2^(e+1)): the eighteen
+// digits must read back to within one unit of their last place.
+TEST(DecimalDigits, EighteenDigitsAtEveryBinaryExponent) {
+    const Extended smallest = ExtendedFromFields(0, 1);  // 2^-16445
+    int failures = 0;
+    for (int field = 0; field <= 0x7FFE && failures < 10; ++field) {
+        const int top_bits = field == 0 ? 63 : 1;  // denormals: each leading bit in turn
+        for (int bit = 0; bit < top_bits && failures < 10; ++bit) {
+            const std::uint64_t low = field == 0 ? std::uint64_t{1} << bit : std::uint64_t{1} << 63;
+            const std::uint64_t high = field == 0 ? (low << 1) - 1 : ~std::uint64_t{0};
+            for (const std::uint64_t significand : {low, high}) {
+                const Extended value = ExtendedFromFields(static_cast<std::uint16_t>(field), significand);
+                const DecimalForm form = DecimalDigits(value, 18, kUnlimitedDecimals);
+                std::u16string text = u"0.";
+                for (char digit : form.Digits()) text += static_cast<char16_t>(digit);
+                text += u'e' + testing::U16(std::to_string(form.exponent).c_str());
+                const Extended back = ReadNumber(text);
+                const Extended error = Abs(back - value);
+                const Extended relative = value * Extended(2e-17);
+                const Extended allowed = relative < smallest ? smallest : relative;
+                const bool ok = form.kind == DecimalForm::Kind::Finite && !form.negative && form.count > 0 &&
+                                form.digits[0] != '0' && error <= allowed;
+                if (!ok) {
+                    ++failures;
+                    ADD_FAILURE() << testing::Bits(value) << " gave " << ToUtf8(text);
+                }
+            }
+        }
+    }
 }
 
 TEST(DecimalDigits, SpellsEveryCountOfDigits) {
