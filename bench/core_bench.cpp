@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "angulos/conversion.hpp"
+#include "extended.hpp"
+#include "read_number.hpp"
+#include "write_number.hpp"
 
 namespace {
 

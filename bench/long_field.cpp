@@ -38,7 +38,7 @@
 #include <optional>
 
 #include "UConv.hpp"
-#include "angulos/extended.hpp"
+#include "angulos/floating_point.hpp"
 #include "application.hpp"
 #include "edit_field.hpp"
 

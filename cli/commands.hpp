@@ -21,26 +21,23 @@ struct Command {
     std::size_t field_count;
     std::array<Field, kMostRowFields> fields;               // the row's fields, in order
     std::array<std::string_view, kMostRowFields> operands;  // their names in the usage
-    std::array<std::string_view, kMostRowFields> headings;  // their labels in the window
 };
 
 // In the order of the window's rows, which is also the order of the table.
 inline constexpr std::array<Command, 3> kCommands = {{
-    {"dd", "1", Row::DecimalDegrees, 1, {Field::grausGD}, {"GRAUS_DECIMAIS"}, {"Graus Decimais"}},
+    {"dd", "1", Row::DecimalDegrees, 1, {Field::grausGD}, {"GRAUS_DECIMAIS"}},
     {"dms",
      "2",
      Row::DegreesMinutesSeconds,
      3,
      {Field::graus, Field::minutos, Field::segundos},
-     {"GRAUS", "MINUTOS", "SEGUNDOS"},
-     {"Graus", "Minutos", "Segundos"}},
+     {"GRAUS", "MINUTOS", "SEGUNDOS"}},
     {"dm",
      "4",
      Row::DecimalMinutes,
      3,
      {Field::graus2, Field::minutos2, Field::gm_decimais},
-     {"GRAUS", "MINUTOS", "DECIMAIS"},
-     {"Graus", "Minutos", "Decimais"}},
+     {"GRAUS", "MINUTOS", "DECIMAIS"}},
 }};
 
 // The command of a subcommand name or of a protocol button, or nullptr.

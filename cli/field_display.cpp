@@ -9,6 +9,7 @@
 #include "angulos/failures.hpp"
 #include "angulos/utf8.hpp"
 #include "commands.hpp"
+#include "shell/control_table.hpp"
 #include "terminal_text.hpp"
 
 namespace angulos::cli {
@@ -37,14 +38,16 @@ std::size_t Width(std::string_view utf8) {
         std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-// A row of the window: its headings over its texts.
+// A row of the window: its fields' labels over their texts.
 void AppendBlock(std::string& out, const Command& command, const FieldSet& fields) {
     const std::size_t n = command.field_count;
+    std::array<std::string, kMostRowFields> headings;
     std::array<std::string, kMostRowFields> cells;
     std::array<std::size_t, kMostRowFields> widths;
     for (std::size_t i = 0; i < n; ++i) {
+        headings[i] = ToUtf8(shell::Design(shell::HeadingOf(command.fields[i])).text);
         cells[i] = CellText(Text(fields, command.fields[i]));
-        widths[i] = std::max(Width(command.headings[i]), Width(cells[i]));
+        widths[i] = std::max(Width(headings[i]), Width(cells[i]));
     }
     const auto append_line = [&](const auto& line) {
         std::string text;
@@ -55,7 +58,7 @@ void AppendBlock(std::string& out, const Command& command, const FieldSet& field
         out += text;
         out += '\n';
     };
-    append_line(command.headings);
+    append_line(headings);
     append_line(cells);
 }
 

@@ -10,9 +10,10 @@
 #include <string_view>
 
 #include "angulos/angle_conversions.hpp"
-#include "angulos/extended.hpp"
+#include "angulos/floating_point.hpp"
 #include "angulos/failures.hpp"
 #include "angulos/number_format.hpp"
+#include "angulos/utf8.hpp"
 #include "commands.hpp"
 #include "field_display.hpp"
 #include "field_lines.hpp"
@@ -20,7 +21,6 @@
 #include "options.hpp"
 #include "output.hpp"
 #include "platform.hpp"
-#include "shell/failure_rule.hpp"
 
 namespace angulos::cli {
 namespace {
@@ -45,7 +45,7 @@ int RunCommand(const Options& options) {
     } catch (const ConversionFailure& failure) {
         // With the full stop of the window's box; unlike the box, a
         // terminal shows a long quoted text whole.
-        PrintMessage(ToUtf8(shell::WithFullStop(failure.message())));
+        PrintMessage(ToUtf8(WithFullStop(failure.message())));
         return EXIT_FAILURE;
     }
     Print(options.json ? JsonText(fields) : RowsText(fields));

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "angulos/extended.hpp"
 #include "angulos/failures.hpp"
 #include "angulos/number_format.hpp"
+#include "angulos/utf8.hpp"
 #include "line_stream.hpp"
 #include "platform.hpp"
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "angulos/conversion.hpp"
+#include "read_number.hpp"
 #include "fuzz_input.hpp"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "angulos/extended.hpp"
+#include "extended.hpp"
 #include "extended_internal.hpp"
 
 namespace {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "angulos/conversion.hpp"
+#include "extended.hpp"
+#include "read_number.hpp"
 #include "fuzz_input.hpp"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "angulos/angle_conversions.hpp"
-#include "angulos/extended.hpp"
+#include "angulos/floating_point.hpp"
 #include "shell/application_title.hpp"
 #include "shell/click_rule.hpp"
 #include "shell/control_table.hpp"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "UConv.hpp"
-#include "angulos/extended.hpp"
+#include "angulos/floating_point.hpp"
 #include "application.hpp"
 #include "no_display.hpp"
 #include "program_icon.hpp"

@@ -9,7 +9,7 @@
 
 #include "UConv.hpp"
 #include "accessible_names.hpp"
-#include "angulos/extended.hpp"
+#include "angulos/floating_point.hpp"
 #include "application.hpp"
 #include "failure_report.hpp"
 

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "angulos/number_format.hpp"
-#include "angulos/read_number.hpp"
-#include "angulos/write_number.hpp"
+#include "read_number.hpp"
+#include "write_number.hpp"
 #include "checked.hpp"
 #include "number_text.hpp"
 

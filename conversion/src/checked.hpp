@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-#include "angulos/extended.hpp"
+#include "extended.hpp"
 #include "angulos/failures.hpp"
 #include "extended_internal.hpp"
 

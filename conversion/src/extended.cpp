@@ -1,4 +1,4 @@
-#include "angulos/extended.hpp"
+#include "extended.hpp"
 
 #include <cstdint>
 

@@ -5,8 +5,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "angulos/extended.hpp"
-#include "angulos/software_extended.hpp"
+#include "extended.hpp"
+#include "software_extended.hpp"
 
 namespace angulos::detail {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "angulos/extended.hpp"
+#include "extended.hpp"
 #include "checked.hpp"
 
 namespace angulos {

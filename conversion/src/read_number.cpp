@@ -6,7 +6,7 @@
 // case ("1e-30" and "1e33" come out one unit off), and it must not be: the
 // conversions cut digits out of the texts they write, so the last bit of a
 // value read here can show up in a field.
-#include "angulos/read_number.hpp"
+#include "read_number.hpp"
 
 #include <cmath>
 #include <cstdint>

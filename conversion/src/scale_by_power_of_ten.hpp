@@ -5,7 +5,7 @@
 
 #include <cassert>
 
-#include "angulos/extended.hpp"
+#include "extended.hpp"
 
 namespace angulos::detail {
 

@@ -6,7 +6,7 @@
 // "Enough" means the 64 bits that are kept plus at least two more and a
 // sticky bit that stands for everything below: that decides every rounding
 // exactly as the infinitely precise result would.
-#include "angulos/software_extended.hpp"
+#include "software_extended.hpp"
 
 #include <utility>
 

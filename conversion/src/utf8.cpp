@@ -88,4 +88,31 @@ char* PutUtf8(char* dest, char32_t c) {
     return dest;
 }
 
+std::string ToUtf8(std::u16string_view text) {
+    std::string out;
+    AppendUtf8(out, text);
+    return out;
+}
+
+std::u16string FromUtf8(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        char32_t code_point = byte;
+        std::size_t used = 1;
+        if (byte >= 0x80) {
+            used = DecodeUtf8Sequence(text, i, code_point);
+            if (used == 0) {
+                code_point = 0xFFFD;
+                used = 1;
+            }
+        }
+        char16_t units[2];
+        out.append(units, PutUtf16(units, code_point));
+        i += used;
+    }
+    return out;
+}
+
 }  // namespace angulos

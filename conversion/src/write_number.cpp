@@ -6,7 +6,7 @@
 // at the requested place.  Two roundings, so some 15-digit texts differ from
 // a correctly rounded conversion ("0.393259737286764" for a value just below
 // 0.3932597372867635); that difference is the behaviour, not a defect.
-#include "angulos/write_number.hpp"
+#include "write_number.hpp"
 
 #include <cassert>
 #include <algorithm>
@@ -14,7 +14,7 @@
 #include <cmath>
 
 #include "angulos/number_format.hpp"
-#include "angulos/read_number.hpp"
+#include "read_number.hpp"
 #include "checked.hpp"
 #include "extended_internal.hpp"
 #include "number_text.hpp"

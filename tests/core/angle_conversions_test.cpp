@@ -7,6 +7,9 @@
 #include <utility>
 
 #include "angulos/conversion.hpp"
+#include "extended.hpp"
+#include "read_number.hpp"
+#include "write_number.hpp"
 #include "bits.hpp"
 
 namespace angulos {

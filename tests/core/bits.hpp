@@ -11,8 +11,9 @@
 #include <ostream>
 #include <string>
 
-#include "angulos/extended.hpp"
+#include "extended.hpp"
 #include "angulos/failures.hpp"
+#include "angulos/utf8.hpp"
 
 namespace angulos::testing {
 

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "angulos/extended.hpp"
+#include "extended.hpp"
 #include "bits.hpp"
 #include "extended_internal.hpp"
 

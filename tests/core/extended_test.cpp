@@ -9,6 +9,9 @@
 #include <string>
 
 #include "angulos/conversion.hpp"
+#include "extended.hpp"
+#include "read_number.hpp"
+#include "software_extended.hpp"
 #include "bits.hpp"
 #include "extended_internal.hpp"
 

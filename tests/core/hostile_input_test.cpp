@@ -7,6 +7,8 @@
 #include <string>
 
 #include "angulos/conversion.hpp"
+#include "extended.hpp"
+#include "read_number.hpp"
 
 namespace angulos {
 namespace {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "angulos/conversion.hpp"
+#include "extended.hpp"
+#include "read_number.hpp"
 #include "bits.hpp"
 #include "extended_internal.hpp"
 

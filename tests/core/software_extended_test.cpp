@@ -2,7 +2,7 @@
 // same operands (written as bits): the places where a rounding is easy to
 // get wrong.  The differential test covers the rest at random; this suite
 // runs on every CPU, also where there is no x87 to compare with.
-#include "angulos/software_extended.hpp"
+#include "software_extended.hpp"
 
 #include <gtest/gtest.h>
 

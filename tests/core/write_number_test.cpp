@@ -8,6 +8,9 @@
 #include <string_view>
 
 #include "angulos/conversion.hpp"
+#include "extended.hpp"
+#include "read_number.hpp"
+#include "write_number.hpp"
 #include "bits.hpp"
 
 namespace angulos {

@@ -67,6 +67,20 @@ TEST(ControlTable, TabOrderPutsSairBetweenTheSecondAndThirdRow) {
     }
 }
 
+// A field's heading is the label standing right over its edit control, at
+// its left edge: the label that names it on the screen.
+TEST(ControlTable, EachFieldsHeadingIsTheLabelOverIt) {
+    for (const Field field : angulos::kFields) {
+        const shell::Control& edit = shell::Design(shell::ControlOf(field));
+        const shell::Control& heading = shell::Design(shell::HeadingOf(field));
+        EXPECT_EQ(heading.kind, shell::ControlKind::Label) << edit.name;
+        EXPECT_FALSE(heading.grey) << edit.name;
+        EXPECT_EQ(heading.rect.left, edit.rect.left) << edit.name;
+        EXPECT_LE(heading.rect.bottom(), edit.rect.top) << edit.name;
+        EXPECT_GE(heading.rect.bottom(), edit.rect.top - 8) << edit.name;
+    }
+}
+
 TEST(ControlTable, EachFieldHasItsEditAndEachConverterButtonItsRow) {
     for (const Field field : angulos::kFields) {
         const shell::Control& edit = shell::Design(shell::ControlOf(field));
@@ -726,7 +740,7 @@ TEST(FailureText, AppendsAFullStopAfterCharactersBeyondTheFullStop) {
         {u"", u""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(shell::WithFullStop(c.message), c.expected);
+        EXPECT_EQ(angulos::WithFullStop(c.message), c.expected);
         EXPECT_EQ(shell::FailureBoxText(c.message), c.expected);
     }
 }

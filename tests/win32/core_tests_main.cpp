@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "angulos/extended.hpp"
+#include "angulos/floating_point.hpp"
 #include "extended_internal.hpp"
 
 int main(int argc, char** argv) {

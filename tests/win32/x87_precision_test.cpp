@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "angulos/extended.hpp"
+#include "extended.hpp"
 #include "extended_internal.hpp"
 
 namespace {

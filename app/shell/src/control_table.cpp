@@ -72,6 +72,10 @@ static_assert(EveryControlStandsAtItsOwnPlace(), "the table is indexed by Contro
 constexpr std::array<ControlId, kFieldCount> kFieldControls = {grausGD, graus,    minutos,    segundos,
                                                                graus2,  minutos2, gm_decimais};
 
+// The label over each field, in the order of Field.
+constexpr std::array<ControlId, kFieldCount> kFieldHeadings = {Label1, Label2, Label3,  Label4,
+                                                               Label8, Label9, Label10};
+
 }  // namespace
 
 std::span<const Control, kControlCount> Controls() noexcept { return kControls; }
@@ -79,6 +83,8 @@ std::span<const Control, kControlCount> Controls() noexcept { return kControls; 
 const Control& Design(ControlId id) noexcept { return kControls[IndexOf(id)]; }
 
 ControlId ControlOf(Field field) noexcept { return kFieldControls[static_cast<std::size_t>(field)]; }
+
+ControlId HeadingOf(Field field) noexcept { return kFieldHeadings[static_cast<std::size_t>(field)]; }
 
 std::optional<Field> FieldOf(ControlId id) noexcept {
     switch (id) {

@@ -1,6 +1,7 @@
 #include "shell/failure_rule.hpp"
 
 #include "angulos/failures.hpp"
+#include "angulos/utf8.hpp"
 
 namespace angulos::shell {
 namespace {
@@ -65,12 +66,6 @@ std::u16string FailureMessage(const std::exception& failure) {
         if (!innermost.empty()) return innermost;
     }
     return OwnMessage(failure);
-}
-
-std::u16string WithFullStop(std::u16string_view message) {
-    std::u16string text(message);
-    if (!text.empty() && text.back() > u'.') text += u'.';
-    return text;
 }
 
 std::u16string FailureBoxText(std::u16string_view message) {

@@ -67,13 +67,10 @@ public:
     OverflowFailure();
 };
 
-// UTF-8 form of a UTF-16 text; a lone surrogate becomes U+FFFD.  Used for
-// what(), and by anything that has to print a message.
-std::string ToUtf8(std::u16string_view text);
-
-// UTF-16 form of a UTF-8 text, for messages that come as UTF-8 (what() of
-// an exception that is not one of ours); every byte that does not begin a
-// well-formed sequence becomes U+FFFD.
-std::u16string FromUtf8(std::string_view text);
+// The message as a sentence, as a failure is shown to the user: with a
+// full stop appended when it ends in a character after "." in code order
+// (a letter, a digit, "?" or ":", but not ".", ")", "'", "!" or a blank).
+// An empty message stays empty.
+std::u16string WithFullStop(std::u16string_view message);
 
 }  // namespace angulos

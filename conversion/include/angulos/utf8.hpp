@@ -93,4 +93,13 @@ inline void AppendUtf8(std::string& out, std::u16string_view text) {
     });
 }
 
+// UTF-8 form of a UTF-16 text; a lone surrogate becomes U+FFFD.  Used for
+// a failure's what(), and by anything that has to print a message.
+std::string ToUtf8(std::u16string_view text);
+
+// UTF-16 form of a UTF-8 text, for messages that come as UTF-8 (what() of
+// an exception that is not one of ours); every byte that does not begin a
+// well-formed sequence becomes U+FFFD.
+std::u16string FromUtf8(std::string_view text);
+
 }  // namespace angulos

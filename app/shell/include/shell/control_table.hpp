@@ -142,6 +142,10 @@ const Control& Design(ControlId id) noexcept;
 ControlId ControlOf(Field field) noexcept;
 std::optional<Field> FieldOf(ControlId id) noexcept;
 
+// The label over a field's edit control, which names the field in the
+// window ("Graus", "Decimais").
+ControlId HeadingOf(Field field) noexcept;
+
 // The row whose conversion a "Converter" button runs; none for "SAIR" and
 // for every control that is no button.
 std::optional<Row> RowOf(ControlId id) noexcept;

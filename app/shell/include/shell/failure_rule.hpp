@@ -24,12 +24,7 @@ inline constexpr std::size_t kLongestQuotedText = 64;
 // The elision mark put in place of the middle of a long quoted text.
 inline constexpr char16_t kEllipsis = u'\u2026';
 
-// The message with a full stop appended when it ends in a character after
-// "." in code order (a letter, a digit, "?" or ":", but not ".", ")", "'",
-// "!" or a blank).  An empty message stays empty.
-std::u16string WithFullStop(std::u16string_view message);
-
-// WithFullStop, and, when the message starts with a quoted text longer than
+// angulos::WithFullStop, and, when the message starts with a quoted text longer than
 // kLongestQuotedText, the middle of that text replaced by kEllipsis.  The
 // quoted text runs from the leading "'" to the last "'", so quotes inside it
 // are kept.

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "angulos/extended.hpp"
+#include "extended.hpp"
 
 namespace angulos {
 

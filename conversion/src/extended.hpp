@@ -25,7 +25,8 @@
 #include <cstring>
 #include <limits>
 
-#include "angulos/software_extended.hpp"
+#include "angulos/floating_point.hpp"
+#include "software_extended.hpp"
 
 namespace angulos {
 
@@ -102,17 +103,6 @@ inline constexpr std::uint16_t SignExponentOf(SoftwareExtended value) noexcept {
     return value.SignExponent();
 }
 inline constexpr std::uint64_t SignificandOf(SoftwareExtended value) noexcept { return value.Significand(); }
-
-// "x87" or "software": which Extended this build computes with.
-const char* ExtendedName() noexcept;
-
-// Prepares the floating-point unit for the conversions and checks that it
-// took: every program calls it first, before anything computes.  With the
-// x87 Extended it loads kX87ControlWord (Windows starts a process at 53-bit
-// precision, and a runtime's start-up may change the word again); with the
-// software one there is nothing to set.  False means the arithmetic still
-// does not round to 64 bits, and the program must not show any result.
-bool SetUpFloatingPoint() noexcept;
 
 // True when the arithmetic really rounds to 64 bits at run time.  A runtime
 // that set the x87 precision control to 53 bits would pass the static
