@@ -9,25 +9,17 @@
 
 #include <cstddef>
 #include <cstdlib>
-#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "angulos/failures.hpp"
-#include "angulos/number_format.hpp"
 #include "angulos/utf8.hpp"
 #include "line_stream.hpp"
 #include "platform.hpp"
+#include "regional_settings.hpp"
+#include "wide_string.hpp"
 
 namespace angulos::cli {
-
-namespace {
-
-std::u16string FromWide(const wchar_t* text, std::size_t length) {
-    return std::u16string(text, text + length);
-}
-
-}  // namespace
 
 void SetUpProcess() {
     // In text mode the run-time would turn each LF written into CR LF and
@@ -67,16 +59,7 @@ void WriteText(int fd, std::string_view utf8) {
     }
 }
 
-char16_t SystemThousandsSeparator() {
-    // As the window reads it: the length first, the terminating zero
-    // included, since a user may have set a separator of several characters.
-    const int size = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, nullptr, 0);
-    std::wstring separator(static_cast<std::size_t>(size > 0 ? size : 1), L'\0');
-    const int length =
-        size > 0 ? GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator.data(), size) : 0;
-    if (length == 0) return ThousandsSeparatorFromLocaleText(u",");
-    return ThousandsSeparatorFromLocaleText(FromWide(separator.data(), static_cast<std::size_t>(length - 1)));
-}
+char16_t SystemThousandsSeparator() { return win32::UserThousandsSeparator(); }
 
 }  // namespace angulos::cli
 
@@ -87,7 +70,7 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
     arguments.reserve(static_cast<std::size_t>(argc));
     for (int i = 0; i < argc; ++i) {
-        arguments.push_back(angulos::ToUtf8(angulos::cli::FromWide(argv[i], std::wcslen(argv[i]))));
+        arguments.push_back(angulos::ToUtf8(angulos::win32::FromWide(argv[i])));
     }
     std::vector<char*> pointers;
     for (std::string& argument : arguments) pointers.push_back(argument.data());

@@ -14,6 +14,7 @@
 #include "shell/keyboard_rule.hpp"
 #include "shell/layout_rule.hpp"
 #include "shell/window_position.hpp"
+#include "regional_settings.hpp"
 #include "wide_text.hpp"
 
 namespace shell = angulos::shell;
@@ -393,19 +394,4 @@ LRESULT TConverter::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-void ReadRegionalSettings() {
-    // The length first, the terminating zero included: a user may have set
-    // a separator of several characters.
-    const int size = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, nullptr, 0);
-    std::wstring separator(static_cast<std::size_t>(size > 0 ? size : 1), L'\0');
-    const int length =
-        size > 0 ? GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator.data(), size) : 0;
-    if (length == 0) {
-        // A setting that cannot be read counts as the usual ",".
-        angulos::SetThousandsSeparator(u',');
-        return;
-    }
-    separator.resize(static_cast<std::size_t>(length - 1));
-    angulos::SetThousandsSeparator(
-        angulos::ThousandsSeparatorFromLocaleText(angulos::win32::FromWide(separator)));
-}
+void ReadRegionalSettings() { angulos::SetThousandsSeparator(angulos::win32::UserThousandsSeparator()); }

@@ -1,6 +1,4 @@
-// Between the conversions' UTF-16 texts and the Win32 API's wide strings.
-//
-// Both are UTF-16 code units on Windows; only the C++ types differ.
+// The conversions' UTF-16 texts in and out of windows.
 #pragma once
 
 #include <windows.h>
@@ -8,13 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "wide_string.hpp"
+
 namespace angulos::win32 {
-
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide characters are UTF-16 code units");
-
-inline std::wstring ToWide(std::u16string_view text) { return {text.begin(), text.end()}; }
-
-inline std::u16string FromWide(std::wstring_view text) { return {text.begin(), text.end()}; }
 
 // The whole current text of a window, however long.
 std::u16string WindowText(HWND window);
