@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "angulos/angle_conversions.hpp"
-#include "angulos/floating_point.hpp"
 #include "angulos/failures.hpp"
+#include "angulos/floating_point.hpp"
 #include "angulos/number_format.hpp"
 #include "angulos/utf8.hpp"
 #include "commands.hpp"

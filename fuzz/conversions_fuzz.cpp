@@ -10,8 +10,8 @@
 #include <string>
 
 #include "angulos/conversion.hpp"
-#include "read_number.hpp"
 #include "fuzz_input.hpp"
+#include "read_number.hpp"
 
 namespace {
 

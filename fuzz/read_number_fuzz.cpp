@@ -9,8 +9,8 @@
 
 #include "angulos/conversion.hpp"
 #include "extended.hpp"
-#include "read_number.hpp"
 #include "fuzz_input.hpp"
+#include "read_number.hpp"
 
 namespace {
 

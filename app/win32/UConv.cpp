@@ -11,10 +11,10 @@
 #include "control_ids.hpp"
 #include "failure_report.hpp"
 #include "font_measurer.hpp"
+#include "regional_settings.hpp"
 #include "shell/keyboard_rule.hpp"
 #include "shell/layout_rule.hpp"
 #include "shell/window_position.hpp"
-#include "regional_settings.hpp"
 #include "wide_text.hpp"
 
 namespace shell = angulos::shell;

@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "angulos/number_format.hpp"
-#include "read_number.hpp"
-#include "write_number.hpp"
 #include "checked.hpp"
 #include "number_text.hpp"
+#include "read_number.hpp"
+#include "write_number.hpp"
 
 namespace angulos {
 namespace {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <utility>
 
-#include "extended.hpp"
 #include "angulos/failures.hpp"
+#include "extended.hpp"
 #include "extended_internal.hpp"
 
 namespace angulos {

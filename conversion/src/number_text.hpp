@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "extended.hpp"
 #include "checked.hpp"
+#include "extended.hpp"
 
 namespace angulos {
 namespace detail {

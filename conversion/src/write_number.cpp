@@ -8,16 +8,16 @@
 // 0.3932597372867635); that difference is the behaviour, not a defect.
 #include "write_number.hpp"
 
-#include <cassert>
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 
 #include "angulos/number_format.hpp"
-#include "read_number.hpp"
 #include "checked.hpp"
 #include "extended_internal.hpp"
 #include "number_text.hpp"
+#include "read_number.hpp"
 #include "scale_by_power_of_ten.hpp"
 
 namespace angulos {

@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "angulos/conversion.hpp"
+#include "bits.hpp"
 #include "extended.hpp"
 #include "read_number.hpp"
 #include "write_number.hpp"
-#include "bits.hpp"
 
 namespace angulos {
 namespace {

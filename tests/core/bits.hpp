@@ -11,9 +11,9 @@
 #include <ostream>
 #include <string>
 
-#include "extended.hpp"
 #include "angulos/failures.hpp"
 #include "angulos/utf8.hpp"
+#include "extended.hpp"
 
 namespace angulos::testing {
 

@@ -21,8 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "extended.hpp"
 #include "bits.hpp"
+#include "extended.hpp"
 #include "extended_internal.hpp"
 
 namespace angulos {

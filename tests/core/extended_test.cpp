@@ -1,6 +1,8 @@
 // The Extended arithmetic and the floating-point set-up the whole core
 // relies on: 64-bit rounding at run time, the helpers that read its bits,
 // and a processor state that no failure changes.
+#include "extended.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,11 +11,10 @@
 #include <string>
 
 #include "angulos/conversion.hpp"
-#include "extended.hpp"
-#include "read_number.hpp"
-#include "software_extended.hpp"
 #include "bits.hpp"
 #include "extended_internal.hpp"
+#include "read_number.hpp"
+#include "software_extended.hpp"
 
 namespace angulos {
 namespace {
@@ -89,7 +90,7 @@ TEST(FloatingPointState, FailuresLeaveTheControlSettingsAsTheyWere) {
     EXPECT_THROW(TruncToInt64(1e300), InvalidOperationFailure);
     EXPECT_EQ(detail::X87ControlWord(), x87_before);
     EXPECT_EQ(Mxcsr() & ~0x3Fu, sse_before & ~0x3Fu);  // all but the sticky flags
-    EXPECT_EQ(detail::X87ControlWord() & 0x3F, 0x3F);         // all six x87 exceptions masked
+    EXPECT_EQ(detail::X87ControlWord() & 0x3F, 0x3F);  // all six x87 exceptions masked
     EXPECT_EQ((Mxcsr() >> 7) & 0x3F, 0x3Fu);           // and all six SSE ones
     EXPECT_TRUE(ExtendedPrecisionHolds());
 }

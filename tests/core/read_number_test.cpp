@@ -1,3 +1,5 @@
+#include "read_number.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,9 +9,8 @@
 #include <string>
 
 #include "angulos/conversion.hpp"
-#include "extended.hpp"
-#include "read_number.hpp"
 #include "bits.hpp"
+#include "extended.hpp"
 #include "extended_internal.hpp"
 
 namespace angulos {

@@ -1,3 +1,5 @@
+#include "write_number.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,10 +10,9 @@
 #include <string_view>
 
 #include "angulos/conversion.hpp"
+#include "bits.hpp"
 #include "extended.hpp"
 #include "read_number.hpp"
-#include "write_number.hpp"
-#include "bits.hpp"
 
 namespace angulos {
 namespace {
