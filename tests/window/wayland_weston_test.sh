@@ -25,15 +25,7 @@ unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
 mkdir -m 700 "$work/runtime" "$work/weston"
 export XDG_RUNTIME_DIR="$work/runtime"
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-wait_for() { # seconds command...: polls every 0.1 s
-    local tries=$(($1 * 10)); shift
-    while ! "$@" 2>/dev/null; do
-        tries=$((tries - 1)); [ "$tries" -gt 0 ] || return 1; sleep 0.1
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!

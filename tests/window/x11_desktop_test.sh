@@ -33,15 +33,7 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$work/runtime"
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-wait_for() { # seconds command...: polls every 0.1 s
-    local tries=$(($1 * 10)); shift
-    while ! "$@" 2>/dev/null; do
-        tries=$((tries - 1)); [ "$tries" -gt 0 ] || return 1; sleep 0.1
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 # The server keeps what its clients set when they go (-noreset): the
 # resources with Xft.dpi, and the monitors, which xrandr --setmonitor
