@@ -217,8 +217,8 @@ DecimalForm DecimalDigits(Extended value, int precision, int decimals) {
     // 0.08 decades), so it fits an int64 and one correction by ten always
     // lands in [1e17, 1e18).
     const Extended scaled = detail::ScaleByPowerOfTen(Abs(value), 18 - estimate);
-    assert(scaled < Extended(0x1p63));  // RoundToInt64's range
     const std::int64_t rounded = detail::RoundToInt64(scaled);
+    // A scaled value beyond 2^63 would round to the integer indefinite, -2^63.
     assert(rounded >= 84'000'000'000'000'000 && rounded < 2'400'000'000'000'000'000);
 
     // Steps 5 and 6: correct the estimate.  Dividing by ten rounds to 64
