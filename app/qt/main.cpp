@@ -2,6 +2,7 @@
 // seconds and degrees with decimal minutes, in one small window.
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
@@ -109,5 +110,15 @@ int main(int argc, char* argv[]) {
 
     // Step 6: until the window is closed; closing it always ends the run
     // with exit code 0.
-    return application->exec();
+    const int code = application->exec();
+    // Qt 6.8's Wayland client can hang for good as the application object
+    // is torn down: one of its event threads may wait on a read that no
+    // thread will do (under sway, about one exit in ten).  With the window
+    // closed nothing is left to save, and the compositor frees what the
+    // connection held, so on Wayland the process ends here.
+    if (QGuiApplication::platformName() == u"wayland") {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }

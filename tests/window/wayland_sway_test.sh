@@ -9,7 +9,7 @@
 #      the focus when the window is focused (by sway's command and by a
 #      click) and after a double-click on each "Converter" button;
 #   3. Enter dismisses the box; a click on SAIR ends the program with exit
-#      code 0;
+#      code 0, and sway's close ends it every time, ten runs out of ten;
 #   4. through XWayland the window floats with its size and names its
 #      desktop entry, the box stays above it, and sway's close ends it with
 #      exit code 0.
@@ -50,7 +50,10 @@ fi
 chmod 700 "$session"
 cat >"$session/config" <<EOF
 output HEADLESS-1 resolution 1024x768
-xwayland enable
+# Started at once and kept: started lazily, XWayland ends ten seconds
+# after its last client leaves, and the one started again has forgotten
+# xhost's grant.
+xwayland force
 exec sh -c 'xhost +si:localuser:$(id -un) >/dev/null && echo "\$DISPLAY" > $session/x11-display'
 EOF
 chmod 644 "$session/config"
@@ -174,6 +177,22 @@ done
 # --- 3. Closing -------------------------------------------------------------
 click_at 161 239
 expect_exit_0 "native: SAIR"
+# The toolkit's Wayland client could hang at the end of a run, now and then:
+# ended ten times over, the program must end every time.
+hung=0 failed=0
+for run in 1 2 3 4 5 6 7 8 9 10; do
+    start_program
+    swaymsg -q '[title="^Morvane KDR by Quorlane$"] kill'
+    ended() { ! kill -0 "$pid"; }
+    if wait_for 10 ended; then
+        wait "$pid" || failed=$((failed + 1))
+    else
+        hung=$((hung + 1)); kill "$pid"; wait "$pid"
+    fi
+done 2>/dev/null
+pid=
+if [ "$hung|$failed" = "0|0" ]; then pass "native: sway's close ends the program with exit code 0, ten times out of ten"
+else fail "native: of 10 runs closed by sway, $hung went on and $failed ended with another exit code"; fi
 
 # --- 4. Through XWayland ----------------------------------------------------
 start_program QT_QPA_PLATFORM=xcb
