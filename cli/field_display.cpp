@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 #include "angulos/failures.hpp"
+#include "angulos/json_string.hpp"
 #include "angulos/utf8.hpp"
 #include "commands.hpp"
 #include "shell/control_table.hpp"
@@ -15,15 +15,6 @@
 namespace angulos::cli {
 
 namespace {
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-// Writes the two hexadecimal digits of a control character.
-char* PutHexByte(char* dest, char c) {
-    *dest++ = kHexDigits[(c >> 4) & 0xF];
-    *dest++ = kHexDigits[c & 0xF];
-    return dest;
-}
 
 // A field text in the table: a tab or line break inside it would break the
 // layout and a control character could drive the terminal, so those are
@@ -60,60 +51,6 @@ void AppendBlock(std::string& out, const Command& command, const FieldSet& field
     };
     append_line(headings);
     append_line(cells);
-}
-
-void AppendJsonPart(std::string& out, std::u16string_view text) {
-    AppendUtf8<6>(out, text, [](char* dest, char c) {
-        char escaped;
-        switch (c) {
-            case '"':
-                escaped = '"';
-                break;
-            case '\\':
-                escaped = '\\';
-                break;
-            case '\b':
-                escaped = 'b';
-                break;
-            case '\f':
-                escaped = 'f';
-                break;
-            case '\n':
-                escaped = 'n';
-                break;
-            case '\r':
-                escaped = 'r';
-                break;
-            case '\t':
-                escaped = 't';
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    std::memcpy(dest, "\\u00", 4);
-                    return PutHexByte(dest + 4, c);
-                }
-                *dest = c;
-                return dest + 1;
-        }
-        dest[0] = '\\';
-        dest[1] = escaped;
-        return dest + 2;
-    });
-}
-
-void AppendJsonString(std::string& out, std::u16string_view text) {
-    out += '"';
-    // U+2028 and U+2029 are allowed raw in JSON but end a line in
-    // JavaScript source and in some readers of JSON lines; escaped, the
-    // object stays one line for everyone.
-    for (;;) {
-        const std::size_t separator = text.find_first_of(u"\u2028\u2029");
-        AppendJsonPart(out, text.substr(0, separator));
-        if (separator == std::u16string_view::npos) break;
-        out += text[separator] == u'\u2028' ? "\\u2028" : "\\u2029";
-        text.remove_prefix(separator + 1);
-    }
-    out += '"';
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "angulos/angle_conversions.hpp"
 #include "angulos/floating_point.hpp"
+#include "angulos/json_string.hpp"
 #include "shell/application_title.hpp"
 #include "shell/click_rule.hpp"
 #include "shell/control_table.hpp"
@@ -107,24 +108,6 @@ int keyAnswer[3];
 // of at most 32 pixels across), so a box opened by a tap keeps that much
 // farther off than from a mouse pointer.
 constexpr int kTouchAdjustmentReach = 16;
-
-void AppendJsonString(std::u16string& out, std::u16string_view text) {
-    out += u'"';
-    for (const char16_t c : text) {
-        if (c == u'"' || c == u'\\') {
-            out += u'\\';
-            out += c;
-        } else if (c < 0x20) {
-            constexpr std::u16string_view kHex = u"0123456789abcdef";
-            out += u"\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    out += u'"';
-}
 
 void AppendJsonNumber(std::u16string& out, int n) {
     const std::string digits = std::to_string(n);
