@@ -51,6 +51,7 @@ EM_JS(void, angulos_page_write_field, (int control, const char16_t* text, int le
 
 namespace {
 
+using angulos::AppendJsonString;
 using angulos::Field;
 namespace shell = angulos::shell;
 
