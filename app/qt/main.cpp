@@ -113,7 +113,7 @@ int main(int argc, char* argv[]) {
     const int code = application->exec();
     // Qt 6.8's Wayland client can hang for good as the application object
     // is torn down: one of its event threads may wait on a read that no
-    // thread will do (under sway, about one exit in ten).  With the window
+    // thread will do (under sway, about one exit in eight).  With the window
     // closed nothing is left to save, and the compositor frees what the
     // connection held, so on Wayland the process ends here.
     if (QGuiApplication::platformName() == u"wayland") {

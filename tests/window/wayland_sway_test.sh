@@ -122,8 +122,8 @@ start_program() { # extra environment...
     IFS='|' read -r _ ident shell mode _ cx cy cw ch <<<"$(window_line "Morvane KDR by Quorlane")"
 }
 
+ended() { ! kill -0 "$pid"; }
 expect_exit_0() {
-    ended() { ! kill -0 "$pid"; }
     if wait_for 10 ended; then
         wait "$pid"; local code=$?
         if [ "$code" = 0 ]; then pass "$1 ends the program with exit code 0"; else fail "$1: exit code $code"; fi
@@ -183,13 +183,14 @@ hung=0 failed=0
 for run in 1 2 3 4 5 6 7 8 9 10; do
     start_program
     swaymsg -q '[title="^Morvane KDR by Quorlane$"] kill'
-    ended() { ! kill -0 "$pid"; }
     if wait_for 10 ended; then
         wait "$pid" || failed=$((failed + 1))
     else
-        hung=$((hung + 1)); kill "$pid"; wait "$pid"
+        hung=$((hung + 1))
+        kill "$pid"
+        wait "$pid" 2>/dev/null
     fi
-done 2>/dev/null
+done
 pid=
 if [ "$hung|$failed" = "0|0" ]; then pass "native: sway's close ends the program with exit code 0, ten times out of ten"
 else fail "native: of 10 runs closed by sway, $hung went on and $failed ended with another exit code"; fi
