@@ -4,14 +4,11 @@
 // QLineEdit lays out its whole text at every change and every paint, the
 // caret's blink included, so a million characters held the window for half
 // a second at every key.  A long text is kept here instead, with its caret,
-// selection and undo steps; only the stretch of it around the caret is laid
-// out and drawn, and the QLineEdit underneath holds that stretch, so that
-// what a key does to it is still the toolkit's own editing.
+// selection and undo steps, and the QLineEdit holds only the stretch of it
+// around the caret, which it edits, draws and scrolls as its own text.
 #pragma once
 
-#include <QBasicTimer>
 #include <QLineEdit>
-#include <QTextLayout>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -29,18 +26,16 @@ public:
 
     explicit TEdit(const QString& text = {}, QWidget* parent = nullptr);
 
-    // The QLineEdit's own calls, on the whole text however long it is.
+    // The QLineEdit's calls, on the whole text however long it is.  Those
+    // not here (they are not virtual) see only the stretch of a long text.
     QString text() const;
     void setText(const QString& text);
     int cursorPosition() const;
     void setCursorPosition(int position);
-    bool hasSelectedText() const;
     QString selectedText() const;
     int selectionStart() const;
-    int selectionEnd() const;
     void setSelection(int start, int length);
     void selectAll();
-    void deselect();
     void insert(const QString& text);
     void cut();
     void copy() const;
@@ -59,7 +54,6 @@ public:
     bool IsLong() const noexcept { return long_; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -69,11 +63,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
     struct State {
@@ -85,37 +75,32 @@ private:
     enum class Kind { None, Typing, Erasing, Deleting, Other };
 
     State Current() const;
-    // Replaces [from, to) with `with`, leaving the caret and the anchor
-    // where given, and hands a short text back to the QLineEdit.
+    // An edit, or a move of the caret and the anchor, as a step of undo.
     // `undone` is where undo puts the caret and the anchor back, if not
-    // where they were.
+    // where they were; `made`, that the QLineEdit made it.
     void Splice(int from, int to, const QString& with, int cursor, int anchor, Kind kind,
-                std::optional<std::pair<int, int>> undone = {});
+                std::optional<std::pair<int, int>> undone = {}, bool made = false);
+    void Change(int from, int to, const QString& with, int cursor, int anchor, bool made, bool handBack);
     void Enter();
     void Restore(State state);
-    void Settle(bool handBack);
-    void Replace(const QString& with);
+    void Settle(bool handBack, bool held);
 
-    // The QLineEdit as the editor of a long text: `edit` runs on it with
-    // the stretch around the caret and the anchor loaded, and what it did
-    // comes back into the whole text.
-    void Load();
-    void Delegate(const std::function<void()>& edit);
-    void ReadBack();
+    // The stretch the QLineEdit holds: text_ from start_ to end_, without
+    // the part of a long selection between gapFrom_ and gapTo_.
+    void Load(int start);
+    int StretchStart(int lo) const;
+    int Boundary(int position) const;
+    bool Holds(int position) const;
     int HeldAnchor() const;
+    void Select(int anchor, int cursor);
     int ToLocal(int position) const;
     int ToWhole(int local) const;
-    int Boundary(int position) const;
-
-    // The view of a long text: the stretch laid out, where it starts on the
-    // whole line, and the scroll, in the whole line's pixels.
-    void LayOut();
-    void Calibrate();
-    int CaretInLayout() const;
-    int CaretX() const;
-    int PositionAt(QPointF point) const;
-    QPointF TextOrigin() const;
-    void ResetBlink();
+    // `event` runs on the QLineEdit, and what it did to the stretch comes
+    // back into the whole text.
+    void Delegate(const std::function<void()>& event);
+    void ReadBack();
+    int ShownCaretX();
+    void KeepCaretAt(int x);
 
     bool long_ = false;
     QString text_;
@@ -128,33 +113,11 @@ private:
     int editCursor_ = 0;
     int editAnchor_ = 0;
     bool moved_ = false;
+    bool composing_ = false;
 
-    // What the QLineEdit holds: text_ from start_ to end_, without the part
-    // of a long selection between gapFrom_ and gapTo_.
     int start_ = 0;
     int end_ = 0;
     int gapFrom_ = 0;
     int gapTo_ = 0;
     QString held_;
-    bool loaded_ = false;
-
-    bool composing_ = false;
-    QString preedit_;
-    int preeditCursor_ = 0;
-    QList<QTextLayout::FormatRange> preeditFormats_;
-    QTextLayout layout_;
-    int stretchStart_ = 0;
-    int stretchEnd_ = 0;
-    qreal originX_ = 0;
-    int hscroll_ = 0;
-    int changedFrom_ = 0;
-    int lastCursor_ = 0;
-    // Measured on a QLineEdit like this one: where its text starts, how
-    // wide its line is and its caret rectangle at the start of a line.
-    int textLeft_ = 0;
-    int lineWidth_ = 0;
-    QRect startCaret_;
-    QBasicTimer blink_;
-    bool caretShown_ = false;
-    bool selecting_ = false;
 };
