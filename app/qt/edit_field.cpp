@@ -69,22 +69,17 @@ void TEdit::setText(const QString& text) {
     QLineEdit::setText(text);
 }
 
-void TEdit::setCursorPosition(int position) {
-    if (!long_) return QLineEdit::setCursorPosition(position);
-    position = std::clamp(position, 0, int(text_.size()));
-    Splice(position, position, {}, position, position, Kind::None);
-}
-
 void TEdit::setSelection(int start, int length) {
     if (!long_) return QLineEdit::setSelection(start, length);
     const int size = int(text_.size());
     Splice(0, 0, {}, std::clamp(start + length, 0, size), std::clamp(start, 0, size), Kind::None);
 }
 
-void TEdit::selectAll() {
-    if (!long_) return QLineEdit::selectAll();
-    Splice(0, 0, {}, int(text_.size()), 0, Kind::None);
+void TEdit::setCursorPosition(int position) {
+    long_ ? setSelection(position, 0) : QLineEdit::setCursorPosition(position);
 }
+
+void TEdit::selectAll() { long_ ? setSelection(0, int(text_.size())) : QLineEdit::selectAll(); }
 
 void TEdit::insert(const QString& text) {
     if (!long_) {
@@ -117,27 +112,25 @@ void TEdit::paste() {
 }
 
 // Undo goes first through the QLineEdit's own steps, then through ours:
-// those of a long text, and the one that made the text long.
+// those of a long text, and the one that made the text long.  Redo brings
+// the caret back to where the edit left it.
 void TEdit::undo() {
     if (!long_ && QLineEdit::isUndoAvailable()) return QLineEdit::undo();
-    if (undo_.empty()) return;
-    // Redo brings the caret back to where the edit left it.
     State after = Current();
     if (long_) std::tie(after.cursor, after.anchor) = std::pair(editCursor_, editAnchor_);
-    redo_.push_back(std::move(after));
-    State state = std::move(undo_.back());
-    undo_.pop_back();
-    Restore(std::move(state));
+    Step(undo_, redo_, std::move(after));
 }
 
 void TEdit::redo() {
-    if (redo_.empty()) {
-        if (!long_) QLineEdit::redo();
-        return;
-    }
-    undo_.push_back(Current());
-    State state = std::move(redo_.back());
-    redo_.pop_back();
+    if (redo_.empty() && !long_) return QLineEdit::redo();
+    Step(redo_, undo_, Current());
+}
+
+void TEdit::Step(std::vector<State>& from, std::vector<State>& to, State now) {
+    if (from.empty()) return;
+    to.push_back(std::move(now));
+    State state = std::move(from.back());
+    from.pop_back();
     Restore(std::move(state));
 }
 
@@ -171,32 +164,6 @@ void TEdit::Enter() {
     lastKind_ = Kind::None;
 }
 
-// A step of undo is taken before an edit of another kind than the last, or
-// after the caret moved: a run of typing, or of erasing, is one step.  A
-// text made short stays the field's own until the run of edits ends, which
-// the QLineEdit would otherwise split into two steps.
-void TEdit::Splice(int from, int to, const QString& with, int cursor, int anchor, Kind kind,
-                   std::optional<std::pair<int, int>> undone, bool made) {
-    Q_ASSERT(long_ && 0 <= from && from <= to && to <= text_.size());
-    const bool edits = to > from || !with.isEmpty();
-    if (edits && (kind == Kind::Other || kind != lastKind_ || moved_)) {
-        State before = Current();
-        if (undone) std::tie(before.cursor, before.anchor) = *undone;
-        undo_.push_back(std::move(before));
-        if (undo_.size() > kUndoSteps) undo_.erase(undo_.begin());
-    }
-    if (edits) {
-        redo_.clear();
-        lastKind_ = kind;
-        moved_ = false;
-        editCursor_ = cursor;
-        editAnchor_ = anchor;
-    } else if (cursor != cursor_ || anchor != anchor_) {
-        moved_ = true;
-    }
-    Change(from, to, with, cursor, anchor, made, !edits);
-}
-
 // Only what differs changes, so that the QLineEdit keeps its place.
 void TEdit::Restore(State state) {
     Enter();
@@ -205,29 +172,46 @@ void TEdit::Restore(State state) {
     while (p < size && text_[p] == state.text[p]) ++p;
     int q = 0;
     while (q < size - p && text_[text_.size() - 1 - q] == state.text[state.text.size() - 1 - q]) ++q;
-    std::tie(editCursor_, editAnchor_) = std::pair(state.cursor, state.anchor);
-    lastKind_ = Kind::None;
-    Change(p, int(text_.size()) - q, state.text.mid(p, state.text.size() - q - p), state.cursor, state.anchor,
-           false, true);
+    Splice(p, int(text_.size()) - q, state.text.mid(p, state.text.size() - q - p), state.cursor, state.anchor,
+           Kind::None);
 }
 
 // Replaces [from, to) with `with` and puts the caret and the anchor where
-// given.  What the QLineEdit did itself (`made`) it already holds, and it
-// shows the caret where it would over the whole text.  A change made here
-// is made on what it holds too, where it falls inside, and so is a caret
-// and an anchor inside, for the same.
-void TEdit::Change(int from, int to, const QString& with, int cursor, int anchor, bool made, bool handBack) {
+// given.  An edit of another kind than the last, or after the caret moved,
+// is a new step of undo: a run of typing, or of erasing, is one step; what
+// undo and redo bring back (Kind::None) is none.  A text made short stays
+// the field's own until the run of edits ends, which the QLineEdit would
+// otherwise split into two steps.
+//
+// What the QLineEdit did itself (`made`) it already holds, and it shows the
+// caret where it would over the whole text.  A change made here is made on
+// what it holds too, where it falls inside, and so is a caret and an anchor
+// inside, for the same.
+void TEdit::Splice(int from, int to, const QString& with, int cursor, int anchor, Kind kind,
+                   std::optional<std::pair<int, int>> undone, bool made) {
+    Q_ASSERT(long_ && 0 <= from && from <= to && to <= text_.size());
     const bool edits = to > from || !with.isEmpty();
     if (!edits && cursor == cursor_ && anchor == anchor_) return;
+    if (edits && kind != Kind::None) {
+        if (kind == Kind::Other || kind != lastKind_ || moved_) {
+            State before = Current();
+            if (undone) std::tie(before.cursor, before.anchor) = *undone;
+            undo_.push_back(std::move(before));
+            if (undo_.size() > kUndoSteps) undo_.erase(undo_.begin());
+        }
+        redo_.clear();
+    }
+    if (edits) std::tie(lastKind_, editCursor_, editAnchor_) = std::tuple(kind, cursor, anchor);
+    moved_ = !edits;
     bool shown = made;
-    if (!made && with.size() < kReach && Holds(from) && Holds(to)) {
+    if (!made && edits && with.size() < kReach && Holds(from) && Holds(to)) {
         const int local = ToLocal(from);
-        if (edits) QLineEdit::setText(QString(held_).replace(local, ToLocal(to) - local, with));
+        QLineEdit::setText(QString(held_).replace(local, ToLocal(to) - local, with));
         made = true;
     }
     const int delta = int(with.size()) - (to - from);
     text_.replace(from, to - from, with);
-    if (made) {
+    if (made && edits) {
         if (from <= gapFrom_ && to >= gapTo_)
             gapFrom_ = gapTo_ = from + int(with.size());
         else if (to <= gapFrom_)
@@ -240,18 +224,19 @@ void TEdit::Change(int from, int to, const QString& with, int cursor, int anchor
     Q_ASSERT(0 <= cursor && cursor <= text_.size() && 0 <= anchor && anchor <= text_.size());
     cursor_ = cursor;
     anchor_ = anchor;
-    if (!shown && made && Holds(cursor) && Holds(anchor)) {
+    if (!shown && (made || !edits) && Holds(cursor) && Holds(anchor)) {
         Select(ToLocal(anchor), ToLocal(cursor));
         shown = true;
     }
-    Settle(handBack, shown);
+    Settle(!edits || kind == Kind::None, shown);
 }
 
 // The QLineEdit keeps its stretch while the caret and the anchor stay well
 // inside it, and scrolls over it as it would over the whole text.  Else it
-// is given a new stretch, with the caret kept in the column where it
-// `shown` it, or at the edge it went towards; or, when `handBack`, a text
-// become short, whole.
+// is given a new stretch, with the caret kept in the column where it shows
+// it now, when that is where the whole text would (`shown`), or else at the
+// edge the caret went towards; or, when `handBack`, a text become short,
+// whole.
 void TEdit::Settle(bool handBack, bool shown) {
     const int lo = std::min(cursor_, anchor_);
     const int hi = std::max(cursor_, anchor_);
@@ -302,7 +287,8 @@ void TEdit::Load(int start) {
     start_ = start;
     end_ = long_ ? std::max(hi, Boundary(hi + kReach)) : int(text_.size());
     gapFrom_ = gapTo_ = hi;
-    if (long_ && hi - lo > 4 * kReach) std::tie(gapFrom_, gapTo_) = std::pair(Boundary(lo + kReach), Boundary(hi - kReach));
+    if (long_ && hi - lo > 4 * kReach)
+        std::tie(gapFrom_, gapTo_) = std::pair(Boundary(lo + kReach), Boundary(hi - kReach));
     held_ = text_.mid(start_, gapFrom_ - start_) + text_.mid(gapTo_, end_ - gapTo_);
     if (QLineEdit::text() != held_) QLineEdit::setText(held_);
     Select(ToLocal(anchor_), ToLocal(cursor_));
@@ -335,11 +321,6 @@ void TEdit::Select(int anchor, int cursor) {
         QLineEdit::setCursorPosition(cursor);
     else
         QLineEdit::setSelection(anchor, cursor - anchor);
-}
-
-void TEdit::Delegate(const std::function<void()>& event) {
-    event();
-    if (long_) ReadBack();
 }
 
 // What the QLineEdit did to the stretch it holds, done to the whole text.
@@ -388,7 +369,8 @@ void TEdit::ReadBack() {
     if (now != held_ && !composing_ && QLineEdit::isUndoAvailable()) {
         QLineEdit::undo();
         auto before = [&](int at) { return at == held ? int(text_.size()) : at == 0 ? 0 : ToWhole(at); };
-        if (QLineEdit::text() == held_) undone.emplace(before(QLineEdit::cursorPosition()), before(HeldAnchor()));
+        if (QLineEdit::text() == held_)
+            undone.emplace(before(QLineEdit::cursorPosition()), before(HeldAnchor()));
         QLineEdit::setText(now);
         Select(local.anchor, local.cursor);
     }
@@ -443,43 +425,27 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     else if (long_ && event->matches(QKeySequence::Cut))
         cut();
     else
-        return Delegate([&] { QLineEdit::keyPressEvent(event); });
+        return QLineEdit::keyPressEvent(event);
     event->accept();
 }
 
-void TEdit::inputMethodEvent(QInputMethodEvent* event) {
-    composing_ = true;
-    Delegate([&] { QLineEdit::inputMethodEvent(event); });
+// Input, which the QLineEdit takes on the stretch it holds of a long text.
+bool TEdit::event(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (!long_ || !(event->isInputEvent() || type == QEvent::InputMethod || type == QEvent::FocusIn ||
+                    type == QEvent::FocusOut || type == QEvent::DragMove || type == QEvent::Drop))
+        return QLineEdit::event(event);
+    composing_ = type == QEvent::InputMethod;
+    const bool taken = QLineEdit::event(event);
+    if (long_) ReadBack();
     composing_ = false;
-}
-
-void TEdit::focusInEvent(QFocusEvent* event) {
-    Delegate([&] { QLineEdit::focusInEvent(event); });
-}
-
-void TEdit::focusOutEvent(QFocusEvent* event) {
-    Delegate([&] { QLineEdit::focusOutEvent(event); });
-}
-
-void TEdit::mousePressEvent(QMouseEvent* event) {
-    Delegate([&] { QLineEdit::mousePressEvent(event); });
-}
-
-void TEdit::mouseMoveEvent(QMouseEvent* event) {
-    Delegate([&] { QLineEdit::mouseMoveEvent(event); });
-}
-
-void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-    Delegate([&] { QLineEdit::mouseDoubleClickEvent(event); });
-}
-
-// The QLineEdit gives the selection clipboard what the mouse selected of
-// the stretch, without the inside of a long selection.
-void TEdit::mouseReleaseEvent(QMouseEvent* event) {
-    Delegate([&] { QLineEdit::mouseReleaseEvent(event); });
+    if (!long_) return taken;
+    // What the mouse selected goes to the selection clipboard, of which the
+    // QLineEdit gives only the ends of a long selection.
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (long_ && gapFrom_ < gapTo_ && clipboard->supportsSelection())
+    if (type == QEvent::MouseButtonRelease && gapFrom_ < gapTo_ && clipboard->supportsSelection())
         clipboard->setText(selectedText(), QClipboard::Selection);
+    return taken;
 }
 
 // The QLineEdit's menu; the commands whose shortcut is the platform's undo,
@@ -519,7 +485,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
 void TEdit::dropEvent(QDropEvent* event) {
     const QString dropped = event->mimeData()->text();
     if (dropped.size() < kLongText && (long_ || QLineEdit::text().size() + dropped.size() < kLongText))
-        return Delegate([&] { QLineEdit::dropEvent(event); });
+        return QLineEdit::dropEvent(event);
     const int at = cursorPositionAt(event->position().toPoint());
     Enter();
     Splice(at, at, dropped, at + int(dropped.size()), at + int(dropped.size()), Kind::Other);

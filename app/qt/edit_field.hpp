@@ -54,14 +54,8 @@ public:
     bool IsLong() const noexcept { return long_; }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -75,14 +69,13 @@ private:
     enum class Kind { None, Typing, Erasing, Deleting, Other };
 
     State Current() const;
-    // An edit, or a move of the caret and the anchor, as a step of undo.
-    // `undone` is where undo puts the caret and the anchor back, if not
-    // where they were; `made`, that the QLineEdit made it.
+    // An edit, or a move of the caret and the anchor.  `undone` is where
+    // undo puts the caret and the anchor back, if not where they were.
     void Splice(int from, int to, const QString& with, int cursor, int anchor, Kind kind,
                 std::optional<std::pair<int, int>> undone = {}, bool made = false);
-    void Change(int from, int to, const QString& with, int cursor, int anchor, bool made, bool handBack);
     void Enter();
     void Restore(State state);
+    void Step(std::vector<State>& from, std::vector<State>& to, State now);
     void Settle(bool handBack, bool held);
 
     // The stretch the QLineEdit holds: text_ from start_ to end_, without
@@ -95,9 +88,6 @@ private:
     void Select(int anchor, int cursor);
     int ToLocal(int position) const;
     int ToWhole(int local) const;
-    // `event` runs on the QLineEdit, and what it did to the stretch comes
-    // back into the whole text.
-    void Delegate(const std::function<void()>& event);
     void ReadBack();
     int ShownCaretX();
     void KeepCaretAt(int x);

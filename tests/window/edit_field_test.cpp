@@ -212,12 +212,12 @@ private slots:
         QTest::addColumn<int>("cursor");
         QTest::addColumn<QStringList>("keys");
         // A text long enough to be the field's own is drawn from where its
-        // laid-out part starts, which can put it a fraction of a pixel off
+        // stretch starts, which can put it a fraction of a pixel off
         // the toolkit's field: there the caret must stand within a pixel
         // of the toolkit's, and the rest must be the same.
         QTest::addColumn<bool>("samePixels");
         // Each row also runs at the end of a text long enough to be the
-        // field's own, where its stretch, not the QLineEdit, edits.  Not
+        // field's own, where the QLineEdit holds only its stretch.  Not
         // the mouse's: a fraction of a pixel moves a click onto the next
         // character.  Not the accents: the toolkit shapes the whole text in
         // runs of its own length, the field the stretch, and a mark that
@@ -281,8 +281,8 @@ private slots:
                         "Shift+Left*1300", "Ctrl+Left*200", "type:x", "Backspace*30", "click@60",
                         "shift+click@3", "Ctrl+Z", "End", "double@100", "Ctrl+X", "Home", "Ctrl+V"},
             false);
-        // Tab stops count from the start of the whole line, which a long
-        // text's stretch knows while it was reached from there.
+        // Tab stops count from the start of the whole line; a long text's
+        // stretch starts right after a tab where one is near.
         QString tabbed;
         while (tabbed.size() < TEdit::kLongText + 2000)
             tabbed += QStringLiteral("38\t43'11.28\"N\t\t9.1393 ") + QString::number(tabbed.size());
@@ -365,9 +365,9 @@ private slots:
         // Also after a text long enough to be the field's own, which
         // select all and typing can make short again; there the caret
         // must stand within a pixel of the toolkit's, as above.  Its
-        // clipboard holds no tab: a tab's stop counts from where the whole
-        // line starts, which the field knows only while it has laid out
-        // the text from there, not after a jump to the end.
+        // clipboard holds no tab: one pasted at the end of a text without
+        // tabs would have its stop counted from where the stretch starts,
+        // not from where the whole line does.
         QTest::addColumn<bool>("longText");
         const unsigned seeds = qEnvironmentVariableIntValue("EDIT_FIELD_SEEDS");
         for (unsigned seed = 1; seed <= std::max(seeds, 4u); ++seed) {
