@@ -432,6 +432,19 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
 // Input, which the QLineEdit takes on the stretch it holds of a long text.
 bool TEdit::event(QEvent* event) {
     const QEvent::Type type = event->type();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // A middle click pastes the selection clipboard, whole if it is long,
+    // as a drop does.
+    if (type == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
+        const QString selected = clipboard->text(QClipboard::Selection);
+        if (selected.size() >= kLongText ||
+            (!long_ && QLineEdit::text().size() + selected.size() >= kLongText)) {
+            setCursorPosition(cursorPosition());
+            insert(selected);
+            return true;
+        }
+    }
     if (!long_ || !(event->isInputEvent() || type == QEvent::InputMethod || type == QEvent::FocusIn ||
                     type == QEvent::FocusOut || type == QEvent::DragMove || type == QEvent::Drop))
         return QLineEdit::event(event);
@@ -442,7 +455,6 @@ bool TEdit::event(QEvent* event) {
     if (!long_) return taken;
     // What the mouse selected goes to the selection clipboard, of which the
     // QLineEdit gives only the ends of a long selection.
-    QClipboard* clipboard = QGuiApplication::clipboard();
     if (type == QEvent::MouseButtonRelease && gapFrom_ < gapTo_ && clipboard->supportsSelection())
         clipboard->setText(selectedText(), QClipboard::Selection);
     return taken;

@@ -628,6 +628,22 @@ private slots:
         QCOMPARE(run(pair.ours), run(pair.theirs));
     }
 
+    // A middle click pastes the selection clipboard where it lands, and a
+    // million characters arrive whole; where the window system has such a
+    // clipboard (X11: the window.edit_field_x11 test runs this alone).
+    void pastesAMillionSelectedCharactersWithTheMiddleButton() {
+        if (!QGuiApplication::clipboard()->supportsSelection()) QSKIP("this platform has no selection clipboard");
+        const QString million(1'000'000, QChar('7'));
+        Pair pair(QStringLiteral("38.719800"));
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        QGuiApplication::clipboard()->setText(million, QClipboard::Selection);
+        pair.ours->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(pair.ours, Qt::MiddleButton, {}, QPoint(2, pair.ours->height() / 2));
+        QVERIFY(pair.ours->IsLong());
+        QCOMPARE(pair.ours->text(), million + QStringLiteral("38.719800"));
+        QCOMPARE(pair.ours->cursorPosition(), million.size());
+    }
+
     // A million characters pasted arrive whole, show their end at the
     // caret, and go and come back as one step.
     void takesAMillionCharactersWhole() {
