@@ -76,7 +76,7 @@ private:
     void Enter();
     void Restore(State state);
     void Step(std::vector<State>& from, std::vector<State>& to, State now);
-    void Settle(bool handBack, bool held);
+    void Settle(bool handBack, bool shown);
 
     // The stretch the QLineEdit holds: text_ from start_ to end_, without
     // the part of a long selection between gapFrom_ and gapTo_.
