@@ -432,19 +432,12 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
 // Input, which the QLineEdit takes on the stretch it holds of a long text.
 bool TEdit::event(QEvent* event) {
     const QEvent::Type type = event->type();
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    // A middle click pastes the selection clipboard, whole if it is long,
-    // as a drop does.
+    // A middle click pastes the selection clipboard, whole if it is long.
     if (type == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
-        const QString selected = clipboard->text(QClipboard::Selection);
-        if (selected.size() >= kLongText ||
-            (!long_ && QLineEdit::text().size() + selected.size() >= kLongText)) {
-            setCursorPosition(cursorPosition());
-            insert(selected);
-            return true;
-        }
-    }
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+        QGuiApplication::clipboard()->supportsSelection() &&
+        TakeWhole(QGuiApplication::clipboard()->text(QClipboard::Selection), cursorPosition()))
+        return true;
     if (!long_ || !(event->isInputEvent() || type == QEvent::InputMethod || type == QEvent::FocusIn ||
                     type == QEvent::FocusOut || type == QEvent::DragMove || type == QEvent::Drop))
         return QLineEdit::event(event);
@@ -455,8 +448,9 @@ bool TEdit::event(QEvent* event) {
     if (!long_) return taken;
     // What the mouse selected goes to the selection clipboard, of which the
     // QLineEdit gives only the ends of a long selection.
-    if (type == QEvent::MouseButtonRelease && gapFrom_ < gapTo_ && clipboard->supportsSelection())
-        clipboard->setText(selectedText(), QClipboard::Selection);
+    if (type == QEvent::MouseButtonRelease && gapFrom_ < gapTo_ &&
+        QGuiApplication::clipboard()->supportsSelection())
+        QGuiApplication::clipboard()->setText(selectedText(), QClipboard::Selection);
     return taken;
 }
 
@@ -493,13 +487,20 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu->popup(event->globalPos());
 }
 
-// A long text dropped is taken whole, not through the QLineEdit.
 void TEdit::dropEvent(QDropEvent* event) {
-    const QString dropped = event->mimeData()->text();
-    if (dropped.size() < kLongText && (long_ || QLineEdit::text().size() + dropped.size() < kLongText))
-        return QLineEdit::dropEvent(event);
-    const int at = cursorPositionAt(event->position().toPoint());
+    if (TakeWhole(event->mimeData()->text(), cursorPositionAt(event->position().toPoint())))
+        return event->acceptProposedAction();
+    QLineEdit::dropEvent(event);
+}
+
+// A text of kLongText characters or more, or one that would make the
+// field's text that long, dropped or pasted by a middle click, is inserted
+// at `at` whole rather than through the QLineEdit, which would lay it out.
+bool TEdit::TakeWhole(const QString& text, int at) {
+    if (text.size() < kLongText && (long_ || QLineEdit::text().size() + text.size() < kLongText))
+        return false;
     Enter();
-    Splice(at, at, dropped, at + int(dropped.size()), at + int(dropped.size()), Kind::Other);
-    event->acceptProposedAction();
+    const int end = at + int(text.size());
+    Splice(at, at, text, end, end, Kind::Other);
+    return true;
 }

@@ -75,6 +75,7 @@ private:
                 std::optional<std::pair<int, int>> undone = {}, bool made = false);
     void Enter();
     void Restore(State state);
+    bool TakeWhole(const QString& text, int at);
     void Step(std::vector<State>& from, std::vector<State>& to, State now);
     void Settle(bool handBack, bool shown);
 
