@@ -21,8 +21,8 @@
 # the binary cannot run at all; a copy of it carries none, and runs.
 #
 # Usage: wayland_kwin_test.sh ANGULOS WAYLAND_INPUT
-# Needs: kwin-wayland, kwin-style-breeze, xwayland, dbus (dbus-run-session,
-# gdbus), x11-utils (xprop, xwininfo), x11-xserver-utils (xrdb), xdotool.
+# Needs: kwin-wayland, kwin-style-breeze, xwayland, dbus (dbus-run-session),
+# libglib2.0-bin (gdbus), x11-utils (xprop, xwininfo), x11-xserver-utils (xrdb), xdotool.
 set -u
 if [ "${ANGULOS_KWIN_INSIDE:-}" != 1 ]; then
     for tool in kwin_wayland Xwayland dbus-run-session gdbus xprop xwininfo xrdb xdotool; do

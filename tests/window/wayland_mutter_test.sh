@@ -25,11 +25,12 @@
 # in it, tells which window is in front at a point and where it stands.
 #
 # Usage: wayland_mutter_test.sh ANGULOS
-# Needs: mutter, xwayland, dbus (dbus-run-session), python3-gi, xdotool,
+# Needs: mutter, xwayland, dbus (dbus-run-session), libglib2.0-bin (gdbus),
+# python3-gi, xdotool,
 # x11-utils (xprop, xwininfo), x11-xserver-utils (xrdb).
 set -u
 if [ "${ANGULOS_MUTTER_INSIDE:-}" != 1 ]; then
-    for tool in mutter Xwayland dbus-run-session xdotool xprop xwininfo xrdb; do
+    for tool in mutter Xwayland dbus-run-session gdbus xdotool xprop xwininfo xrdb; do
         command -v "$tool" >/dev/null || { echo "wayland_mutter_test: $tool is not installed" >&2; exit 1; }
     done
     /usr/bin/python3 -c 'from gi.repository import Gio' ||
@@ -60,6 +61,11 @@ cat >"$work/config/glib-2.0/settings/keyfile" <<'EOF'
 [org/gnome/desktop/wm/keybindings]
 move-to-center=['<Control><Alt>c']
 EOF
+
+# mutter 48 starts its XWayland only where X's socket folder is as a
+# system makes it at boot, writable by all and sticky; a fresh /tmp (a
+# container's, a build root's) has none.
+[ -d /tmp/.X11-unix ] || { mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix; }
 
 # mutter with its X display, and the remote-desktop session on it.
 start_mutter() {
