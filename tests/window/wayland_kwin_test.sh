@@ -79,9 +79,11 @@ windows() {
 var list = workspace.windowList ? workspace.windowList() : workspace.clientList();
 print("begin $query");
 for (var i = 0; i < list.length; i++) {
+    // Plasma 6 has its geometry in fractions of a pixel.
     var w = list[i], f = w.frameGeometry;
     if (w.normalWindow || w.dialog)
-        print("window|" + [w.caption, w.desktopFileName, f.x, f.y, f.width, f.height, w.active, w.stackingOrder,
+        print("window|" + [w.caption, w.desktopFileName, Math.round(f.x), Math.round(f.y), Math.round(f.width),
+                           Math.round(f.height), w.active, w.stackingOrder,
                            w.maximizable, w.minimizable, w.closeable, w.noBorder,
                            w.transientFor ? w.transientFor.caption : "-"].join("|"));
 }

@@ -126,7 +126,9 @@ on_x11() { DISPLAY=$x11 "$@"; }
 # GNOME's settings daemon sets Xft.dpi; here, its value at scale 1.
 echo "Xft.dpi: 96" | on_x11 xrdb -nocpp -merge || fail "xrdb could not set Xft.dpi on mutter's X display"
 start_program
-find_window() { on_x11 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+# The program's own window of that title: mutter 48 frames X11 windows in
+# windows of another client (mutter-x11-frames) that bear the same title.
+find_window() { on_x11 xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | head -n 1; }
 window_is_up() { [ -n "$(find_window "Morvane KDR by Quorlane")" ]; }
 client_geometry() {
     on_x11 xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left [XY]: *//p; s/^ *Width: //p; s/^ *Height: //p' |
@@ -244,11 +246,16 @@ probe() { # x y
     before=$(enters)
     input move "$1" "$2"
     entered() { [ "$(enters)" -gt "$before" ]; }
-    wait_for 5 entered || return
+    wait_for 10 entered || return
     sed -n 's/.*wl_pointer[@#][0-9]*\.enter([0-9]*, wl_surface[@#]\([0-9]*\), \([0-9.-]*\), \([0-9.-]*\)).*/\1 \2 \3/p' \
         "$log" | tail -n 1 | awk '{ printf "%s %d %d\n", $1, $2, $3 }'
 }
-if wait_for 30 window_is_up; then
+window_drawn() { # the window's surface has its first picture, so that mutter shows it
+    local surface
+    surface=$(surface_of "$(toplevel_titled "Morvane KDR by Quorlane")")
+    [ -n "$surface" ] && grep -q "wl_surface[@#]$surface\.attach(wl_buffer" "$log"
+}
+if wait_for 30 window_is_up && wait_for 30 window_drawn; then
     window=$(toplevel_titled "Morvane KDR by Quorlane")
     window_surface=$(surface_of "$window")
     if grep -q "xdg_toplevel[@#]$window\.set_app_id(\"io.github.angulos.Angulos\")" "$log" &&
@@ -260,6 +267,13 @@ if wait_for 30 window_is_up; then
     fi
     # The window's frame (the toolkit draws it) in its surface.
     read -r gx gy gw gh <<<"$(sed -n "s/.*set_window_geometry(\([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)).*/\1 \2 \3 \4/p" "$log" | head -n 1)"
+    # mutter gives a new window the keyboard with the first input (mutter
+    # 48 with the pointer's move, 43 with a key), and its key moves the
+    # window that has it.
+    probe 512 384 >/dev/null
+    input key ctrl+alt+c
+    window_has_keys() { keyboard_on "$window_surface"; }
+    wait_for 10 window_has_keys || fail "native: the window had not the keyboard within 10 s"
     input key ctrl+alt+c
     read -r surface sx sy <<<"$(probe 512 384)"
     if [ "$surface" = "$window_surface" ]; then
@@ -267,13 +281,6 @@ if wait_for 30 window_is_up; then
         ox=$((512 - sx)) oy=$((384 - sy))
         mx=$((ox + gx + gw / 2)) my=$((oy + gy + gh / 2))
         pass "native: mutter's key moved the window to the middle: its surface at $ox, $oy"
-        # A click on the window's left margin, in its client area, gives it
-        # the keyboard, as mutter gives a new window the keyboard only with
-        # the first input.
-        input move $((ox + gx + 8)) "$my"
-        input click 1 0
-        window_has_keys() { keyboard_on "$window_surface"; }
-        wait_for 10 window_has_keys || fail "native: the window has not the keyboard after a click on it"
         input move 0 0
         open_box
         box_up() { [ -n "$(toplevel_titled Angulos)" ]; }
@@ -310,9 +317,13 @@ if wait_for 30 window_is_up; then
     close_by_sair
     expect_exit_0 "native: SAIR"
 else
-    fail "native: no window with the keyboard within 30 s"
+    fail "native: no window drawn within 30 s"
 fi
-if grep -v '^\[' "$log" | grep -q .; then fail "native: the program wrote on stderr:"; grep -v '^\[' "$log" >&2; fi
+# Besides the protocol log, Qt 6.8's text input warns when the compositor
+# sends a leave for a surface already gone (mutter 48, as the box closes):
+# the toolkit's note on the compositor, not the program's.
+program_lines() { grep -v -e '^\[' -e '^qt\.qpa\.wayland\.textinput: .* Got leave event for surface 0x0' "$log"; }
+if program_lines | grep -q .; then fail "native: the program wrote on stderr:"; program_lines >&2; fi
 
 [ "$failures" = 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "all mutter checks passed"
