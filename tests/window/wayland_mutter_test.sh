@@ -9,8 +9,9 @@
 #      (_NET_WM_ALLOWED_ACTIONS, from which mutter draws its buttons), and
 #      its outer frame is centred within a pixel, in the X server's pixels,
 #      as the program places it by the frame mutter gives;
-#   2. a failed conversion opens the box centred on the window's frame (the
-#      pointer far from it) and in front with the focus; after a click on
+#   2. a failed conversion opens the box in front with the focus, where the
+#      program places it (centred on the window's frame, away from the
+#      pointer: the same rule in a few lines here); after a click on
 #      the window the box is in front with the focus again; Enter dismisses
 #      it, and SAIR, reached by Tab, ends the program with exit code 0;
 #   3. natively (QT_QPA_PLATFORM=wayland) the app_id is the desktop entry's
@@ -119,6 +120,29 @@ close_by_sair() { # Tab twice from Button1, where the focus is back, to SAIR
     input key Tab; input key Tab; input key Return
 }
 
+# Where the program puts the box's frame: centred on the window's frame
+# within the screen, unless that comes within 8 pixels of the pointer; then
+# the nearest of below, above, right of and left of the pointer that fits.
+box_place() { # window_x window_y window_w window_h box_w box_h pointer_x pointer_y screen_w screen_h
+    local wx=$1 wy=$2 ww=$3 wh=$4 bw=$5 bh=$6 px=$7 py=$8 sw=$9 sh=${10} clearance=8
+    within() { local start=$1 size=$2 room=$3; ((start > room - size)) && start=$((room - size)); ((start < 0)) && start=0; echo "$start"; }
+    local cx cy
+    cx=$(within $((ww / 2 + wx - bw / 2)) "$bw" "$sw") cy=$(within $((wh / 2 + wy - bh / 2)) "$bh" "$sh")
+    if ((px < cx - clearance || px >= cx + bw + clearance || py < cy - clearance || py >= cy + bh + clearance)); then
+        echo "$cx $cy"; return
+    fi
+    local best="$cx $cy" shortest=999999 move mx my distance
+    for move in "$cx $((py + clearance + 1))" "$cx $((py - clearance - bh))" \
+        "$((px + clearance + 1)) $cy" "$((px - clearance - bw)) $cy"; do
+        read -r mx my <<<"$move"
+        distance=$(( (mx > cx ? mx - cx : cx - mx) + (my > cy ? my - cy : cy - my) ))
+        if ((mx >= 0 && mx + bw <= sw && my >= 0 && my + bh <= sh && distance < shortest)); then
+            best=$move shortest=$distance
+        fi
+    done
+    echo "$best"
+}
+
 # --- 1. Through XWayland, the program's own choice -------------------------
 mode=XWayland
 start_mutter
@@ -168,11 +192,16 @@ if wait_for 30 window_is_up; then
         fail "XWayland: client at $x, $y, expected $expected_x, $expected_y on $screen_w x $screen_h (frame $left $right $top $bottom)"
     fi
 
-    # The pointer in the window's bottom-left corner, far from where the box
-    # opens; XWayland knows where it is only over one of its windows.
+    # The pointer in the window's bottom-left corner, away from where the
+    # box opens.  The program places the box by where the X server says the
+    # pointer is, which XWayland learns only over one of its windows, and
+    # XWayland 24 (Debian 13) does not learn it from mutter's remote-desktop
+    # pointer at all: it goes on saying the middle of the monitor.  So the
+    # box's place is worked out from the pointer the X server tells.
     input move $((x + 4)) $((y + h - 4))
     pointer_known() { [ "$(on_x11 xdotool getmouselocation | cut -d' ' -f1,2)" = "x:$((x + 4)) y:$((y + h - 4))" ]; }
-    wait_for 5 pointer_known || fail "XWayland: the pointer did not come to the window's corner: $(on_x11 xdotool getmouselocation)"
+    wait_for 5 pointer_known || echo "note: the X server still says the pointer is at $(on_x11 xdotool getmouselocation | cut -d" " -f1,2)"
+    read -r px py <<<"$(on_x11 xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')"
     open_box
     box_up() { [ -n "$(find_window Angulos)" ]; }
     box_gone() { ! box_up; }
@@ -185,14 +214,14 @@ if wait_for 30 window_is_up; then
         wait_for 5 box_framed || fail "XWayland: mutter set no _NET_FRAME_EXTENTS on the box within 5 s"
         read -r bx by bw bh <<<"$(client_geometry "$box")"
         read -r bleft bright btop bbottom <<<"$(frame_of "$box")"
-        # Centred on the window's frame, as the rule places it far from the pointer.
-        box_x=$((x - left + outer_w / 2 - (bw + bleft + bright) / 2 + bleft))
-        box_y=$((y - top + outer_h / 2 - (bh + btop + bbottom) / 2 + btop))
+        read -r box_x box_y <<<"$(box_place $((x - left)) $((y - top)) "$outer_w" "$outer_h" \
+            $((bw + bleft + bright)) $((bh + btop + bbottom)) "$px" "$py" "$screen_w" "$screen_h")"
+        box_x=$((box_x + bleft)) box_y=$((box_y + btop))
         dx=$((bx - box_x)) dy=$((by - box_y))
         if [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]; then
-            pass "XWayland: the box is centred on the window: client at $bx, $by"
+            pass "XWayland: the box stands where the rule places it, the pointer at $px, $py: client at $bx, $by"
         else
-            fail "XWayland: the box's client at $bx, $by, expected $box_x, $box_y"
+            fail "XWayland: the box's client at $bx, $by, expected $box_x, $box_y (the pointer at $px, $py)"
         fi
         box_actions=$(allowed_actions "$box")
         if grep -q _NET_WM_ACTION_CLOSE <<<"$box_actions" &&
