@@ -49,10 +49,10 @@ const wl_interface* kNoTypes[] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 
 // zwlr_virtual_pointer_v1, version 1: its requests in protocol order.
 const wl_message kPointerRequests[] = {
-    {"motion", "uff", kNoTypes},   {"motion_absolute", "uuuuu", kNoTypes},
-    {"button", "uuu", kNoTypes},   {"axis", "uuf", kNoTypes},
-    {"frame", "", kNoTypes},       {"axis_source", "u", kNoTypes},
-    {"axis_stop", "uu", kNoTypes}, {"axis_discrete", "uufi", kNoTypes},
+    {"motion", "uff", kNoTypes},        {"motion_absolute", "uuuuu", kNoTypes},
+    {"button", "uuu", kNoTypes},        {"axis", "uuf", kNoTypes},
+    {"frame", "", kNoTypes},            {"axis_source", "u", kNoTypes},
+    {"axis_stop", "uu", kNoTypes},      {"axis_discrete", "uufi", kNoTypes},
     {"destroy", "", kNoTypes},
 };
 const wl_interface kPointerInterface = {"zwlr_virtual_pointer_v1", 1, 9, kPointerRequests, 0, nullptr};
@@ -61,8 +61,8 @@ const wl_message kPointerManagerRequests[] = {
     {"create_virtual_pointer", "?on", kCreatePointerTypes},
     {"destroy", "", kNoTypes},
 };
-const wl_interface kPointerManagerInterface = {"zwlr_virtual_pointer_manager_v1", 1, 2,
-                                               kPointerManagerRequests,           0, nullptr};
+const wl_interface kPointerManagerInterface = {
+    "zwlr_virtual_pointer_manager_v1", 1, 2, kPointerManagerRequests, 0, nullptr};
 enum PointerRequest : uint32_t { kMotionAbsolute = 1, kButton = 2, kFrame = 4, kPointerDestroy = 8 };
 
 // zwp_virtual_keyboard_v1, version 1.
@@ -77,8 +77,8 @@ const wl_interface* kCreateKeyboardTypes[] = {&wl_seat_interface, &kKeyboardInte
 const wl_message kKeyboardManagerRequests[] = {
     {"create_virtual_keyboard", "on", kCreateKeyboardTypes},
 };
-const wl_interface kKeyboardManagerInterface = {"zwp_virtual_keyboard_manager_v1", 1, 1,
-                                                kKeyboardManagerRequests,          0, nullptr};
+const wl_interface kKeyboardManagerInterface = {
+    "zwp_virtual_keyboard_manager_v1", 1, 1, kKeyboardManagerRequests, 0, nullptr};
 enum KeyboardRequest : uint32_t { kKeymapRequest = 0, kKey = 1, kModifiers = 2, kKeyboardDestroy = 3 };
 
 // org_kde_kwin_fake_input, version 4: pointer and keyboard in one object,
@@ -92,12 +92,7 @@ const wl_message kFakeInputRequests[] = {
     {"keyboard_key", "4uu", kNoTypes},
 };
 const wl_interface kFakeInputInterface = {"org_kde_kwin_fake_input", 4, 11, kFakeInputRequests, 0, nullptr};
-enum FakeInputRequest : uint32_t {
-    kAuthenticate = 0,
-    kFakeButton = 2,
-    kFakeMotionAbsolute = 9,
-    kFakeKey = 10
-};
+enum FakeInputRequest : uint32_t { kAuthenticate = 0, kFakeButton = 2, kFakeMotionAbsolute = 9, kFakeKey = 10 };
 
 constexpr uint32_t kLeftButton = 0x110;  // BTN_LEFT of linux/input-event-codes.h
 constexpr uint32_t kKeymapFormatXkbV1 = 1;
@@ -113,9 +108,9 @@ constexpr std::string_view kKeymap =
 
 // Linux key codes (linux/input-event-codes.h) of the keys the tests press.
 const std::map<std::string, uint32_t, std::less<>> kKeys = {
-    {"Escape", 1}, {"minus", 12},  {"BackSpace", 14}, {"Tab", 15},  {"Return", 28},
-    {"comma", 51}, {"period", 52}, {"space", 57},     {"F4", 62},   {"Home", 102},
-    {"Up", 103},   {"Left", 105},  {"Right", 106},    {"End", 107}, {"Down", 108},
+    {"Escape", 1},     {"minus", 12},  {"BackSpace", 14}, {"Tab", 15},   {"Return", 28}, {"comma", 51},
+    {"period", 52},    {"space", 57},  {"F4", 62},        {"Home", 102}, {"Up", 103},    {"Left", 105},
+    {"Right", 106},    {"End", 107},   {"Down", 108},
 };
 const std::map<std::string, uint32_t, std::less<>> kModifierKeys = {{"shift", 42}, {"ctrl", 29}, {"alt", 56}};
 // The XKB modifier masks of the same keys: Shift, Control and Mod1.
@@ -148,8 +143,7 @@ void Global(void* data, wl_registry* registry, uint32_t name, const char* interf
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && globals->seat == nullptr) {
         globals->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
     } else if (std::strcmp(interface, kPointerManagerInterface.name) == 0) {
-        globals->pointers =
-            static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kPointerManagerInterface, 1));
+        globals->pointers = static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kPointerManagerInterface, 1));
     } else if (std::strcmp(interface, kKeyboardManagerInterface.name) == 0) {
         globals->keyboards =
             static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kKeyboardManagerInterface, 1));
