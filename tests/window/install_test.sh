@@ -37,7 +37,10 @@ for size in "$@"; do
 done
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "scalable icon missing"
 # No picture but those asked for, and each of the theme's sizes has one.
-installed_sizes=$(cd "$prefix/share/icons/hicolor" && ls -d [0-9]*x[0-9]* | sed 's/x.*//' | sort -n | tr '\n' ' ')
+installed_sizes=$(for folder in "$prefix"/share/icons/hicolor/[0-9]*x[0-9]*; do
+    folder=${folder##*/}
+    echo "${folder%%x*}"
+done | sort -n | tr '\n' ' ')
 [ "$installed_sizes" = "$(printf '%s\n' "$@" | sort -n | tr '\n' ' ')" ] ||
     fail "hicolor sizes installed: $installed_sizes; expected: $*"
 theme_index=/usr/share/icons/hicolor/index.theme
