@@ -147,6 +147,18 @@ std::optional<shell::Size> X11ClientSize(const QWindow& window) {
     return shell::Size{geometry->width, geometry->height};
 }
 
+std::optional<shell::Point> X11ClientPosition(const QWindow& window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection) return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_window_t root = RootOf(connection, id);
+    if (root == XCB_WINDOW_NONE) return std::nullopt;
+    const ReplyPtr<xcb_translate_coordinates_reply_t> place(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr));
+    if (!place) return std::nullopt;
+    return shell::Point{place->dst_x, place->dst_y};
+}
+
 void MoveX11ClientArea(QWindow& window, const shell::Point& position) {
     xcb_connection_t* connection = Connection();
     if (!connection) return;

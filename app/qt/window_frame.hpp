@@ -41,6 +41,9 @@ std::optional<shell::Rect> X11Desktop(const QWindow& window);
 // The size of the window's client area.  Empty outside X11.
 std::optional<shell::Size> X11ClientSize(const QWindow& window);
 
+// Where the window's client area stands on the X screen.  Empty outside X11.
+std::optional<shell::Point> X11ClientPosition(const QWindow& window);
+
 // Moves the window's client area to `position` on the X screen.
 void MoveX11ClientArea(QWindow& window, const shell::Point& position);
 
