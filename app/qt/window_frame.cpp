@@ -170,6 +170,20 @@ void MoveX11ClientArea(QWindow& window, const shell::Point& position) {
     xcb_flush(connection);
 }
 
+void RestoreIconicX11Window(QWindow& window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection) return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t state = Atom(connection, "WM_STATE");
+    const auto reply = Property(connection, id, state, state, 1);
+    constexpr uint32_t kIconic = 3;
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4 ||
+        *static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) != kIconic)
+        return;
+    xcb_map_window(connection, id);
+    xcb_flush(connection);
+}
+
 void NameX11DesktopEntry(QWindow& window, std::string_view id) {
     xcb_connection_t* connection = Connection();
     if (!connection) return;
