@@ -148,7 +148,7 @@ private:
 
 }  // namespace
 
-void ReportFailure(const std::exception_ptr& failure) {
+void ReportFailure(const std::exception_ptr& failure, QWidget* source) {
     // First a button still holding the mouse is let go, so that it does not
     // stay pressed under the box.
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
@@ -161,7 +161,10 @@ void ReportFailure(const std::exception_ptr& failure) {
     // while it is open, the owner included.
     const QPointer<QWidget> active = QApplication::activeWindow();
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    FailureBox box(text, active);
+    // The box belongs to the window that failed, active or not (a Wayland
+    // compositor need not have activated it).
+    const QPointer<QWidget> owner = source ? source->window() : active.data();
+    FailureBox box(text, owner);
     // The text is the user's own typing: "<b>1</b>" is to be shown as typed,
     // not as rich text.
     box.setTextFormat(Qt::PlainText);
@@ -170,8 +173,8 @@ void ReportFailure(const std::exception_ptr& failure) {
 
     // Then back to where the user was, as a rule the clicked button, in the
     // window shown normally whatever was done to the box.
+    if (owner) ShowNormally(*owner);
     if (active) {
-        ShowNormally(*active);
         active->raise();
         active->activateWindow();
     }
