@@ -5,8 +5,9 @@
 // them to Qt's own decoration, which breaks the window's rules: it cuts the
 // title short, and its maximise button works on a window that cannot be
 // maximised.  Through XWayland the same compositor frames the window as an
-// X11 window manager, with the whole title, no maximise button, a message
-// box framed as one, and the window centred as the program places it.
+// X11 window manager, with the whole title, no maximise button, and a
+// message box framed as one (and mutter centres the window as the program
+// places it; weston places it itself).
 #pragma once
 
 #include <optional>
