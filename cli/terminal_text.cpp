@@ -12,8 +12,13 @@ void AppendHex(std::string& out, char32_t value, int digits) {
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kHexDigits[(value >> shift) & 0xF];
 }
 
+// The C1 controls, and the bidirectional controls: the marks (U+200E,
+// U+200F, the Arabic letter mark U+061C) as well as the embeddings,
+// overrides and isolates, since a mark can turn the direction of a line's
+// neutral characters as well.
 bool DrivesTheTerminal(char32_t code_point) {
-    return (code_point >= 0x80 && code_point <= 0x9F) || (code_point >= 0x202A && code_point <= 0x202E) ||
+    return (code_point >= 0x80 && code_point <= 0x9F) || code_point == 0x061C || code_point == 0x200E ||
+           code_point == 0x200F || (code_point >= 0x202A && code_point <= 0x202E) ||
            (code_point >= 0x2066 && code_point <= 0x2069);
 }
 

@@ -11,8 +11,9 @@ namespace angulos::cli {
 // bytes with everything that could drive a terminal written as a visible
 // escape: "\t", "\n" and "\r"; "\xHH" for the other C0 controls, DEL and
 // each byte that is not UTF-8; "\uHHHH" for the C1 controls (U+0080 to
-// U+009F) and the bidirectional embeddings, overrides and isolates (U+202A
-// to U+202E, U+2066 to U+2069).  Everything else stays as it is.
+// U+009F) and the bidirectional controls: the marks (U+061C, U+200E,
+// U+200F), embeddings, overrides and isolates (U+202A to U+202E, U+2066 to
+// U+2069).  Everything else stays as it is.
 std::string PrintableText(std::string_view bytes);
 
 }  // namespace angulos::cli

@@ -41,6 +41,9 @@ expect "C1 controls in a failure" --status 1 \
 expect "bidirectional controls in a failure" --status 1 \
     --stderr-text "angulos-cli: 'a\\u202Ecba\\u202A\\u2068d\\u2069' is not a valid floating point value." \
     -- "$program" dms 38 "a${rlo}cba${lre}${fsi}d${pdi}" 11.28
+expect "bidirectional marks in a failure" --status 1 \
+    --stderr-text "angulos-cli: 'a\\u200Eb\\u200Fc\\u061Cd' is not a valid floating point value." \
+    -- "$program" dd $'a\u200eb\u200fc\u061cd'
 # Printable characters beyond ASCII, U+2068's neighbours included, stay.
 expect "other characters beyond ASCII in a failure" --status 1 \
     --stderr-text "angulos-cli: 'São ‧‰⁡' is not a valid floating point value." -- "$program" dd "São ‧‰⁡"
