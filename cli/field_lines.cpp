@@ -178,7 +178,7 @@ void AppendAnswer(std::string& out, const std::optional<Failure>& failure, const
 
 void AppendTooLongError(std::string& out, std::size_t max_line_bytes) {
     AppendError(out, "the line is longer than " + std::to_string(max_line_bytes) +
-                         " bytes (the limit of --max-line-bytes)");
+                         (max_line_bytes == 1 ? " byte" : " bytes") + " (the limit of --max-line-bytes)");
 }
 
 void FieldLineConverter::ConvertLine(std::string_view line, std::string& out) {

@@ -16,4 +16,14 @@ namespace angulos::cli {
 // U+2069).  Everything else stays as it is.
 std::string PrintableText(std::string_view bytes);
 
+// The same for the lines of --fields on a terminal, whose tabs and line
+// feeds are left as they are: they part the fields and the answers, and a
+// text's own are written "\t" and "\n" already.
+std::string PrintableLines(std::string_view bytes);
+
+// The same for --json on a terminal, the escapes written as JSON's own
+// ("\u001B", "\u009B", "\u202E"), so that the JSON stands for the same
+// texts; its line feed is left as it is.
+std::string PrintableJson(std::string_view json);
+
 }  // namespace angulos::cli

@@ -3,8 +3,9 @@
 # the terminal: control characters (C0, DEL, C1) and the bidirectional
 # embeddings, overrides and isolates are shown escaped in the failure
 # messages, the usage messages and the table, while --json and --fields keep
-# every text exact (JSON escaping only what JSON requires, and U+2028 and
-# U+2029).  The texts are built here with bash's $'...' so that no test
+# every text exact to a pipe, as here (JSON escaping only what JSON
+# requires, and U+2028 and U+2029); terminal_output.sh has them on a
+# terminal.  The texts are built here with bash's $'...' so that no test
 # source holds a raw control or an invisible reordering character.
 #
 #   terminal_text.sh PROGRAM [--wide-arguments]
