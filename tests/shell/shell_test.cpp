@@ -327,14 +327,20 @@ class FakeFields final : public shell::FieldTexts {
 public:
     explicit FakeFields(FieldSet texts) : texts_(std::move(texts)) {}
 
-    std::u16string Text(Field field) const override { return angulos::Text(texts_, field); }
+    std::u16string Text(Field field) const override {
+        ++copies;
+        return angulos::Text(texts_, field);
+    }
     void SetText(Field field, std::u16string_view text) override {
         angulos::Text(texts_, field) = text;
         written.push_back(field);
     }
+    bool Holds(Field field, std::u16string_view text) const override { return angulos::Text(texts_, field) == text; }
     const FieldSet& texts() const { return texts_; }
 
     std::vector<Field> written;
+    // The copies of a field's text taken through Text().
+    mutable int copies = 0;
 
 private:
     FieldSet texts_;
@@ -356,6 +362,20 @@ TEST_F(ClickRule, WritesOnlyTheFieldsWhoseTextChanged) {
     EXPECT_EQ(fields.written, (std::vector<Field>{Field::segundos, Field::gm_decimais}));
     EXPECT_EQ(fields.texts().segundos, u"11.279");
     EXPECT_EQ(fields.texts().gm_decimais, u"187.999");
+}
+
+TEST_F(ClickRule, CopiesEachFieldOnceEvenWhenItFails) {
+    // A field may hold a pasted hundred million characters: the rule takes
+    // one copy of each text to convert, and compares in place.
+    for (const Row row : {Row::DecimalDegrees, Row::DegreesMinutesSeconds, Row::DecimalMinutes}) {
+        FakeFields fields(angulos::InitialFieldSet());
+        shell::RunClick(row, fields);
+        EXPECT_EQ(fields.copies, 7) << static_cast<int>(row);
+        FakeFields failing(FieldSet{u"x", u"x", u"x", u"x", u"x", u"x", u"x"});
+        EXPECT_THROW(shell::RunClick(row, failing), angulos::ReadingFailure);
+        EXPECT_EQ(failing.copies, 7) << static_cast<int>(row);
+        EXPECT_TRUE(failing.written.empty());
+    }
 }
 
 TEST_F(ClickRule, EachRowRunsItsOwnConversion) {
