@@ -81,7 +81,7 @@ int RunFields(std::size_t max_line_bytes) {
         }
     };
     LineReader reader(0, max_line_bytes);
-    FieldLineConverter converter;
+    FieldLineConverter converter([&send](std::string& answers) { send(answers); });
     std::string out;
     out.reserve(2 * kOutputFlushSize);
     std::string_view line;
