@@ -11,13 +11,23 @@
 //   click  from the mouse press on Button1 reaching the button until the
 //          failure box has been painted, that is, is on the screen;
 //   held   the longest time, during either, that the event loop did not
-//          run, so that the window could neither repaint nor answer.
+//          run, so that the window could neither repaint nor answer;
+//   memory the process's resident memory before the paste and before the
+//          click, and its peak during the paste and during the click (to
+//          the box's paint).
 // The window is the program's own, from the library the program is built
 // from; the keys and clicks come from xdotool through the X server.
 //
-//   long_field_bench [RUNS] [CHARACTERS]   (default 1 run of "7", "1", "x")
+//   long_field_bench [RUNS] [CHARACTERS] [LENGTH [nokeys]]
+//                    (default 1 run of "7", "1", "x", a million of each;
+//                    nokeys: the click right after the paste, no keys or
+//                    paints between them, as a user pastes and converts)
 //   -> one line per character and run:
-//      "<c> <paste ms> <key ms> <paint ms> <click ms> <held ms>"
+//      "<c> <paste ms> <key ms> <paint ms> <click ms> <held ms>
+//       <MiB before> <paste peak MiB> <MiB before click> <click peak MiB>"
+//
+// The text for the clipboard is made by a shell pipe straight into xclip,
+// so that this process never holds it but through the window.
 //
 // The window is created afresh for each character, and between two runs
 // grausGD is given back its initial text through the program's own API.
@@ -34,7 +44,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 #include "UConv.hpp"
@@ -44,7 +56,11 @@
 
 namespace {
 
-constexpr qsizetype kLength = 1'000'000;
+qsizetype length = 1'000'000;
+// How long a paste, a key or a click may take before the run is given up.
+int timeoutSeconds = 30;
+// Whether the keys and the paints run between the paste and the click.
+bool withKeys = true;
 const char* const kInitialText = "38.719800";
 
 // Runs the event loop until `done` is true, for at most `seconds`.
@@ -71,7 +87,7 @@ bool Run(const QString& program, const QStringList& arguments, const QByteArray&
     if (!process.waitForStarted(5000)) return false;
     if (!input.isEmpty()) process.write(input);
     process.closeWriteChannel();
-    const bool finished = RunUntil([&] { return process.state() == QProcess::NotRunning; }, 30);
+    const bool finished = RunUntil([&] { return process.state() == QProcess::NotRunning; }, timeoutSeconds);
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
@@ -143,12 +159,39 @@ private:
     bool paintPending_ = false;
 };
 
+// The process's resident memory now, and its peak since ResetPeakMemory(),
+// in MiB (Linux: /proc/self/status; VmHWM is reset through clear_refs).
+double StatusMiB(const char* key) {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return -1;
+    char line[256];
+    double kib = -1;
+    const std::size_t keyLength = std::strlen(key);
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, key, keyLength) == 0) kib = std::atof(line + keyLength);
+    }
+    std::fclose(status);
+    return kib / 1024;
+}
+double ResidentMiB() { return StatusMiB("VmRSS:"); }
+double PeakMiB() { return StatusMiB("VmHWM:"); }
+void ResetPeakMemory() {
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
 struct Figures {
     double pasteMs = -1;
     double keyMs = 0;
     double paintMs = 0;
     double clickMs = -1;
     double heldMs = -1;
+    double beforeMiB = -1;
+    double pastePeakMiB = -1;
+    double beforeClickMiB = -1;
+    double clickPeakMiB = -1;
 };
 
 std::optional<Figures> MeasureOnce(TConverter& window, Watch& watch, StallMeter& stall) {
@@ -167,28 +210,32 @@ std::optional<Figures> MeasureOnce(TConverter& window, Watch& watch, StallMeter&
         return watched == field && event->type() == QEvent::KeyPress;
     };
     watch.isPaintAwaited = [field](QObject* watched) {
-        return watched == field && field->text().size() == kLength;
+        return watched == field && field->text().size() == length;
     };
     watch.afterPaint = nullptr;
+    figures.beforeMiB = ResidentMiB();
+    ResetPeakMemory();
     stall.Start();
     if (!Run("xdotool", {"key", "--clearmodifiers", "ctrl+v"})) return std::nullopt;
-    if (!RunUntil([&] { return watch.paintedAt.has_value(); }, 30)) {
+    if (!RunUntil([&] { return watch.paintedAt.has_value(); }, timeoutSeconds)) {
         std::fprintf(stderr, "long_field_bench: the field never showed the pasted text (%lld characters)\n",
                      static_cast<long long>(field->text().size()));
         return std::nullopt;
     }
     figures.pasteMs = (*watch.paintedAt - *watch.inputAt) / 1e6;
+    figures.pastePeakMiB = PeakMiB();
     figures.heldMs = stall.StopMilliseconds();
     Settle(300);
 
     // The keys, one at a time, each until the field has been repainted; the
     // digit puts the text back to a million characters.
     watch.isPaintAwaited = [field](QObject* watched) { return watched == field; };
-    for (const char* key : {"Home", "End", "Left", "BackSpace", "7"}) {
+    const std::initializer_list<const char*> keys = {"Home", "End", "Left", "BackSpace", "7"};
+    for (const char* key : withKeys ? keys : std::initializer_list<const char*>{}) {
         watch.Reset();
         stall.Start();
         if (!Run("xdotool", {"key", "--clearmodifiers", key})) return std::nullopt;
-        if (!RunUntil([&] { return watch.paintedAt.has_value(); }, 30)) {
+        if (!RunUntil([&] { return watch.paintedAt.has_value(); }, timeoutSeconds)) {
             std::fprintf(stderr, "long_field_bench: the field never repainted after %s\n", key);
             return std::nullopt;
         }
@@ -196,7 +243,7 @@ std::optional<Figures> MeasureOnce(TConverter& window, Watch& watch, StallMeter&
         figures.heldMs = std::max(figures.heldMs, stall.StopMilliseconds());
         Settle(100);
     }
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < (withKeys ? 5 : 0); ++k) {
         QElapsedTimer timer;
         timer.start();
         field->repaint();
@@ -217,17 +264,20 @@ std::optional<Figures> MeasureOnce(TConverter& window, Watch& watch, StallMeter&
         box->done(QMessageBox::Ok);
     };
     const QPoint centre = button->mapTo(&window, button->rect().center());
+    figures.beforeClickMiB = ResidentMiB();
+    ResetPeakMemory();
     stall.Start();
     if (!Run("xdotool", {"mousemove", "--window", QString::number(window.winId()),
                          QString::number(centre.x()), QString::number(centre.y()), "click", "1"})) {
         return std::nullopt;
     }
     if (!RunUntil([&] { return watch.paintedAt.has_value() && QApplication::activeModalWidget() == nullptr; },
-                  30)) {
+                  timeoutSeconds)) {
         std::fprintf(stderr, "long_field_bench: no failure box\n");
         return std::nullopt;
     }
     figures.clickMs = (*watch.paintedAt - *watch.inputAt) / 1e6;
+    figures.clickPeakMiB = PeakMiB();
     figures.heldMs = std::max(figures.heldMs, stall.StopMilliseconds());
     // A box that showed anything but the elided reading failure would make
     // the figure meaningless.
@@ -249,6 +299,10 @@ int main(int argc, char* argv[]) {
     TApplication application(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 1;
     const QString characters = argc > 2 ? QString::fromUtf8(argv[2]) : QStringLiteral("71x");
+    if (argc > 3) length = std::atoll(argv[3]);
+    withKeys = !(argc > 4 && std::strcmp(argv[4], "nokeys") == 0);
+    // The paste and the click of a hundred million characters take seconds.
+    timeoutSeconds = static_cast<int>(std::max<qsizetype>(30, length / 1'000'000));
 
     Watch watch;
     watch.clock.start();
@@ -258,7 +312,11 @@ int main(int argc, char* argv[]) {
     for (const QChar c : characters) {
         // The clipboard belongs to xclip, which serves it in the background
         // until another client takes it over.
-        if (!Run("xclip", {"-selection", "clipboard", "-i"}, QString(kLength, c).toUtf8())) {
+        const QString pipe =
+            QStringLiteral("head -c %1 /dev/zero | tr '\\0' '%2' | xclip -selection clipboard -i")
+                .arg(length)
+                .arg(c);
+        if (!Run("sh", {"-c", pipe})) {
             std::fprintf(stderr, "long_field_bench: xclip failed\n");
             return 1;
         }
@@ -272,8 +330,10 @@ int main(int argc, char* argv[]) {
         for (int run = 0; run < runs; ++run) {
             const std::optional<Figures> figures = MeasureOnce(window, watch, stall);
             if (!figures) return 1;
-            std::printf("%c %.1f %.1f %.1f %.1f %.1f\n", c.toLatin1(), figures->pasteMs, figures->keyMs,
-                        figures->paintMs, figures->clickMs, figures->heldMs);
+            std::printf("%c %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f\n", c.toLatin1(), figures->pasteMs,
+                        figures->keyMs, figures->paintMs, figures->clickMs, figures->heldMs,
+                        figures->beforeMiB, figures->pastePeakMiB, figures->beforeClickMiB,
+                        figures->clickPeakMiB);
             std::fflush(stdout);
         }
     }

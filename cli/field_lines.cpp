@@ -127,17 +127,37 @@ char* Put(char* dest, std::string_view word) {
 }
 
 // Answers whose texts hold up to this many units in all take their room at
-// once; a longer one takes it text by text.
+// once; a longer one is written piece by piece.
 constexpr std::size_t kShortAnswerUnits = 1 << 12;
+
+// A long text is written this many units at a time, and when there is
+// somewhere to send the answer, it goes on once it holds as many bytes, so
+// that the answer to a line of a gigabyte is never held whole.
+constexpr std::size_t kLongTextPiece = 1 << 16;
+
+void AppendLongText(std::string& out, std::u16string_view text, const FieldLineConverter::Send& send) {
+    while (!text.empty()) {
+        std::size_t units = std::min(kLongTextPiece, text.size());
+        // A surrogate pair is encoded together.
+        if (units < text.size() && text[units - 1] >= 0xD800 && text[units - 1] <= 0xDBFF) ++units;
+        AppendUtf8<kEscapedRoom>(out, text.substr(0, units), PutEscapedAscii);
+        text.remove_prefix(units);
+        if (send && out.size() >= kLongTextPiece) {
+            send(out);
+            out.clear();
+        }
+    }
+}
 
 // The answer of a line that was understood: "ok" or "fail" and the
 // failure's message, then the seven texts, each after a tab.  A short
 // answer, as on nearly every line, is written through a pointer into room
 // taken once for all of it, since room taken per text would cost more than
-// writing the texts.  A long one takes room for each text alone: room for
-// all at once, three bytes a unit, would be more memory than a line at the
+// writing the texts.  A long one is written a piece at a time: room for all
+// at once, three bytes a unit, would be more memory than a line at the
 // limit needs.
-void AppendAnswer(std::string& out, const std::optional<Failure>& failure, const FieldSet& fields) {
+void AppendAnswer(std::string& out, const std::optional<Failure>& failure, const FieldSet& fields,
+                  const FieldLineConverter::Send& send) {
     constexpr std::string_view kFail = "fail\t";
     std::size_t units = failure ? failure->message.size() : 0;
     for (const Field field : kFields) units += Text(fields, field).size();
@@ -145,13 +165,13 @@ void AppendAnswer(std::string& out, const std::optional<Failure>& failure, const
     if (units > kShortAnswerUnits) {
         if (failure) {
             out += kFail;
-            AppendUtf8<kEscapedRoom>(out, failure->message, PutEscapedAscii);
+            AppendLongText(out, failure->message, send);
         } else {
             out += "ok";
         }
         for (const Field field : kFields) {
             out += '\t';
-            AppendUtf8<kEscapedRoom>(out, Text(fields, field), PutEscapedAscii);
+            AppendLongText(out, Text(fields, field), send);
         }
         out += '\n';
         return;
@@ -178,7 +198,7 @@ void AppendAnswer(std::string& out, const std::optional<Failure>& failure, const
 
 void AppendTooLongError(std::string& out, std::size_t max_line_bytes) {
     AppendError(out, "the line is longer than " + std::to_string(max_line_bytes) +
-                         " bytes (the limit of --max-line-bytes)");
+                         (max_line_bytes == 1 ? " byte" : " bytes") + " (the limit of --max-line-bytes)");
 }
 
 void FieldLineConverter::ConvertLine(std::string_view line, std::string& out) {
@@ -228,7 +248,7 @@ void FieldLineConverter::ConvertLine(std::string_view line, std::string& out) {
 
     // The fields stay as a failure left them: the writes before the failing
     // step are part of the answer.
-    AppendAnswer(out, TryConvert(command->row, fields_), fields_);
+    AppendAnswer(out, TryConvert(command->row, fields_), fields_, send_);
     for (const Field field : kFields) {
         std::u16string& text = Text(fields_, field);
         if (text.capacity() > kKeptFieldCapacity) std::u16string().swap(text);

@@ -14,8 +14,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "angulos/angle_conversions.hpp"
 
@@ -35,14 +37,25 @@ inline constexpr std::string_view kFieldLinesProtocol =
 
 class FieldLineConverter {
 public:
+    // Where the answers go on while a long one is being written: called
+    // with the answers so far, which it takes (and out is emptied).
+    using Send = std::function<void(std::string& out)>;
+
+    // Without `send`, every answer is appended to out whole.  With it, an
+    // answer whose texts run to many megabytes (a line may hold up to a
+    // gigabyte) goes on through send() piece by piece as it is written,
+    // rather than being held whole.
+    explicit FieldLineConverter(Send send = {}) : send_(std::move(send)) {}
+
     // Appends the answer to `line` (given without its line feed), and a
     // line feed, to out.  Never throws for any content of the line; only an
-    // allocation can fail.
+    // allocation, or send(), can fail.
     void ConvertLine(std::string_view line, std::string& out);
 
 private:
     // Kept from line to line so that its strings keep their storage.
     FieldSet fields_;
+    Send send_;
 };
 
 // Appends the answer to a line that was longer than max_line_bytes and so

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace angulos::cli {
 
@@ -22,13 +24,19 @@ constexpr std::size_t kInitialCapacity = 1 << 20;
 
 }  // namespace
 
+char* LineReader::Allocate(std::size_t bytes) {
+    auto* block = static_cast<char*>(std::malloc(bytes));
+    if (block == nullptr) throw std::bad_alloc();
+    return block;
+}
+
 LineReader::LineReader(int fd, std::size_t max_line_bytes)
     : fd_(fd),
       max_line_bytes_(max_line_bytes),
       // The longest line allowed, a carriage return after it, and one byte
       // more: a line without a line feed that fills all of it is too long.
       max_capacity_(std::max(kInitialCapacity, max_line_bytes + 2)),
-      buffer_(new char[kInitialCapacity]),
+      buffer_(Allocate(kInitialCapacity)),
       capacity_(kInitialCapacity) {}
 
 bool LineReader::TooLong(std::size_t length, bool ends_in_cr) const {
@@ -95,8 +103,7 @@ void LineReader::Fill() {
     // buffer, so memory follows the longest line allowed, not the input.
     const std::size_t kept = end_ - begin_;
     if (capacity_ > kInitialCapacity && kept <= kInitialCapacity / 2) {
-        // (Not make_unique, which would zero every byte and so touch every page.)
-        std::unique_ptr<char[]> smaller(new char[kInitialCapacity]);
+        Buffer smaller(Allocate(kInitialCapacity));
         std::memcpy(smaller.get(), buffer_.get() + begin_, kept);
         buffer_ = std::move(smaller);
         capacity_ = kInitialCapacity;
@@ -106,10 +113,15 @@ void LineReader::Fill() {
     end_ = kept;
     begin_ = 0;
     if (end_ == capacity_) {
+        // realloc: where the C library can (glibc, for a block as large as
+        // these), the pages are moved rather than copied into a new block,
+        // so that a line of a hundred megabytes is not written, and its
+        // memory not touched, once for every doubling.
         const std::size_t bigger_capacity = std::min(capacity_ * 2, max_capacity_);
-        std::unique_ptr<char[]> bigger(new char[bigger_capacity]);
-        std::memcpy(bigger.get(), buffer_.get(), end_);
-        buffer_ = std::move(bigger);
+        auto* bigger = static_cast<char*>(std::realloc(buffer_.get(), bigger_capacity));
+        if (bigger == nullptr) throw std::bad_alloc();
+        static_cast<void>(buffer_.release());
+        buffer_.reset(bigger);
         capacity_ = bigger_capacity;
     }
     for (;;) {

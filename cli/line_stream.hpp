@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -40,13 +41,20 @@ public:
     bool LineReady();
 
 private:
+    // The buffer is the C library's, so that it can grow by realloc.
+    struct Free {
+        void operator()(char* block) const noexcept { std::free(block); }
+    };
+    using Buffer = std::unique_ptr<char, Free>;
+    static char* Allocate(std::size_t bytes);
+
     bool TooLong(std::size_t length, bool ends_in_cr) const;
     void Fill();
 
     int fd_;
     std::size_t max_line_bytes_;
     std::size_t max_capacity_;  // enough for the longest line allowed
-    std::unique_ptr<char[]> buffer_;
+    Buffer buffer_;
     std::size_t capacity_;
     std::size_t begin_ = 0;    // first byte not yet handed out
     std::size_t end_ = 0;      // end of the bytes read

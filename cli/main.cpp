@@ -21,6 +21,7 @@
 #include "options.hpp"
 #include "output.hpp"
 #include "platform.hpp"
+#include "terminal_text.hpp"
 
 namespace angulos::cli {
 namespace {
@@ -48,7 +49,15 @@ int RunCommand(const Options& options) {
         PrintMessage(ToUtf8(WithFullStop(failure.message())));
         return EXIT_FAILURE;
     }
-    Print(options.json ? JsonText(fields) : RowsText(fields));
+    // JSON is exact to a file or a pipe, for the program that reads it; a
+    // person at a terminal gets the same JSON with every control escaped.
+    if (!options.json) {
+        Print(RowsText(fields));
+    } else if (IsTerminal(kStandardOutput)) {
+        Print(PrintableJson(JsonText(fields)));
+    } else {
+        Print(JsonText(fields));
+    }
     return EXIT_SUCCESS;
 }
 
@@ -60,8 +69,19 @@ constexpr std::size_t kOutputFlushSize = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 int RunFields(std::size_t max_line_bytes) {
+    // The answers are exact bytes to a file or a pipe; to a terminal, where
+    // a person reads them, the controls in their texts are shown escaped,
+    // since an escape sequence there would be the terminal's command.
+    const bool to_terminal = IsTerminal(kStandardOutput);
+    const auto send = [to_terminal](std::string_view answers) {
+        if (to_terminal) {
+            WriteAll(kStandardOutput, PrintableLines(answers));
+        } else {
+            WriteAll(kStandardOutput, answers);
+        }
+    };
     LineReader reader(0, max_line_bytes);
-    FieldLineConverter converter;
+    FieldLineConverter converter([&send](std::string& answers) { send(answers); });
     std::string out;
     out.reserve(2 * kOutputFlushSize);
     std::string_view line;
@@ -81,7 +101,7 @@ int RunFields(std::size_t max_line_bytes) {
         // nobody can be waiting for an answer to a line that is not yet
         // read.
         if (out.size() >= kOutputFlushSize || !reader.LineReady()) {
-            WriteAll(kStandardOutput, out);
+            send(out);
             out.clear();
             // The answer to a long line leaves a large buffer behind; a
             // batch should not keep it to its end.
@@ -91,7 +111,7 @@ int RunFields(std::size_t max_line_bytes) {
             }
         }
     }
-    WriteAll(kStandardOutput, out);
+    send(out);
     return EXIT_SUCCESS;
 }
 

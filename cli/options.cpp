@@ -52,8 +52,10 @@ constexpr std::string_view kHelpBeforeProtocol =
 constexpr std::string_view kHelpAfterProtocol =
     "\n"
     "In the table and in messages, control characters and bidirectional\n"
-    "controls of a text are shown escaped (\\x1B, \\u202E); --json and --fields\n"
-    "give texts exactly.\n"
+    "controls of a text are shown escaped (\\x1B, \\u202E).  --json and --fields\n"
+    "give texts exactly to a file or a pipe; to a terminal they show them\n"
+    "escaped too, --json as JSON escapes (\\u009B), so that no text can drive\n"
+    "the terminal.\n"
     "\n"
     "Output to a file or a pipe is UTF-8 with LF line ends on every system; on\n"
     "a Windows console, the texts are shown as characters.\n"

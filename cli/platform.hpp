@@ -22,6 +22,11 @@ void SetUpProcess();
 // StreamFailure when the stream cannot be written.
 void WriteText(int fd, std::string_view utf8);
 
+// Whether the standard output (1) or error (2) stream is a terminal (a
+// Windows console), which shows text to a person, rather than a file or a
+// pipe, which takes bytes for a program.
+bool IsTerminal(int fd);
+
 // The thousands separator of the user's regional settings, as the window
 // follows them; a setting that cannot be read gives ",".
 char16_t SystemThousandsSeparator();

@@ -30,6 +30,8 @@ void SetUpProcess() {
 
 void WriteText(int fd, std::string_view utf8) { WriteAll(fd, utf8); }
 
+bool IsTerminal(int fd) { return ::isatty(fd) == 1; }
+
 // localeconv() gives the separator in the locale's own character set, so it
 // is decoded under that same locale.  A locale that cannot be set, or a
 // separator that cannot be decoded, counts as a setting that cannot be read.

@@ -30,10 +30,24 @@ void SetUpProcess() {
     _setmode(2, _O_BINARY);
 }
 
-void WriteText(int fd, std::string_view utf8) {
+namespace {
+
+// The console behind a standard stream, or nullptr when it goes to a file
+// or a pipe.
+HANDLE ConsoleOf(int fd) {
     const HANDLE handle = GetStdHandle(fd == 2 ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     DWORD mode;
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) return nullptr;
+    return handle;
+}
+
+}  // namespace
+
+bool IsTerminal(int fd) { return ConsoleOf(fd) != nullptr; }
+
+void WriteText(int fd, std::string_view utf8) {
+    const HANDLE handle = ConsoleOf(fd);
+    if (handle == nullptr) {
         // Redirected to a file or a pipe: UTF-8, as on Linux.
         WriteAll(fd, utf8);
         return;

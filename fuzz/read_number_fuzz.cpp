@@ -1,13 +1,17 @@
 // ReadNumber on arbitrary texts: a value or the reading failure, nothing
 // else; and where the digits form an integer below 2^64 with a decimal
 // scale within 27 (where only one rounding is inexact), exactly the
-// correctly rounded value that strtold gives.
+// correctly rounded value that strtold gives.  And the reading with commas
+// taken for points, which the conversions use, gives for every text what
+// the reading of ReplaceCommas' copy gives: the same bits, or the same
+// failure.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "angulos/conversion.hpp"
+#include "checked.hpp"
 #include "extended.hpp"
 #include "fuzz_input.hpp"
 #include "read_number.hpp"
@@ -51,10 +55,23 @@ bool SingleRoundingCase(const std::u16string& text) {
     return !big && scale >= -27 && scale <= 27;
 }
 
+// The reading of the conversions against the reading of the replaced copy.
+void CheckCommasReadAsPoints(const std::u16string& text) {
+    angulos::Checked<angulos::Extended> in_place = angulos::checked::ReadNumberWithCommasReplaced(text);
+    angulos::Checked<angulos::Extended> copied = angulos::checked::ReadNumber(angulos::ReplaceCommas(text));
+    if (in_place.ok() != copied.ok()) std::abort();
+    if (!in_place.ok()) {
+        if (!(in_place.TakeFailure() == copied.TakeFailure())) std::abort();
+        return;
+    }
+    if (angulos::SignBit(*in_place) != angulos::SignBit(*copied) || !(*in_place == *copied)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::u16string text = angulos::fuzz::TextFromBytes(data, size);
+    CheckCommasReadAsPoints(text);
     angulos::Extended value;
     try {
         value = angulos::ReadNumber(text);

@@ -214,6 +214,13 @@ void TConverter::SetText(angulos::Field field, std::u16string_view text) {
     Edit(field)->setText(ToQString(text));
 }
 
+bool TConverter::Holds(angulos::Field field, std::u16string_view text) const {
+    // The field's text is shared, not copied, and compared where it stands.
+    const QString held = Edit(field)->text();
+    return QStringView(held) ==
+           QStringView(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
 namespace {
 
 // A Qt key press as the keyboard rule reads it.

@@ -68,6 +68,7 @@ private:
     // The seven fields, as the click rule reads and writes them.
     std::u16string Text(angulos::Field field) const override;
     void SetText(angulos::Field field, std::u16string_view text) override;
+    bool Holds(angulos::Field field, std::u16string_view text) const override;
 
     // The handlers as Qt calls them: a failure stops here and goes on to
     // the dispatch guard instead of unwinding through Qt's own code.

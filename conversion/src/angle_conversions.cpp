@@ -22,11 +22,11 @@ constexpr Extended kThousand = 1000.0;
 constexpr Extended kSecondsPerDegree = 3600.0;
 
 // The first field each conversion reads, and the degrees when they are read
-// for a carry, take commas for points.  Without a comma the replacement
-// would only copy the text, so it is skipped.
+// for a carry, take commas for points.  They are read as points where they
+// stand rather than replaced in a copy of the text, which may be a pasted
+// hundred million characters.
 Checked<Extended> ReadWithCommasReplaced(const std::u16string& text) {
-    if (text.find(u',') == std::u16string::npos) return checked::ReadNumber(text);
-    return checked::ReadNumber(ReplaceCommas(text));
+    return checked::ReadNumberWithCommasReplaced(text);
 }
 
 // Writes into `target` the degrees field of a minutes-and-seconds row

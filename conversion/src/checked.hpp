@@ -52,6 +52,10 @@ namespace checked {
 // As angulos::ReadNumber.
 Checked<Extended> ReadNumber(std::u16string_view text);
 
+// As angulos::ReadNumber(ReplaceCommas(text)), without the copy: the same
+// value, or the same failure quoting the text with its commas replaced.
+Checked<Extended> ReadNumberWithCommasReplaced(std::u16string_view text);
+
 // As angulos::ToDouble.  One rounding, to nearest even; below 2^-1022 to a
 // multiple of 2^-1074.
 inline Checked<double> ToDouble(Extended value) {

@@ -1,5 +1,8 @@
 #include "angulos/failures.hpp"
 
+#include <mutex>
+#include <string>
+
 #include "angulos/utf8.hpp"
 
 namespace angulos {
@@ -30,8 +33,22 @@ Failure MakeInvalidOperationFailure() {
 
 Failure MakeOverflowFailure() { return {FailureKind::Overflow, u"Floating point overflow"}; }
 
+struct ConversionFailure::Utf8Message {
+    std::once_flag formed;
+    std::string text;
+};
+
 ConversionFailure::ConversionFailure(Failure failure)
-    : std::runtime_error(ToUtf8(failure.message)), failure_(std::move(failure)) {}
+    : std::runtime_error(""), failure_(std::move(failure)), utf8_(std::make_shared<Utf8Message>()) {}
+
+const char* ConversionFailure::what() const noexcept {
+    try {
+        std::call_once(utf8_->formed, [this] { utf8_->text = ToUtf8(failure_.message); });
+        return utf8_->text.c_str();
+    } catch (...) {
+        return "a conversion failed; its message does not fit in memory as UTF-8";
+    }
+}
 
 ReadingFailure::ReadingFailure(std::u16string_view text) : ConversionFailure(MakeReadingFailure(text)) {}
 

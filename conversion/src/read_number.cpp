@@ -8,8 +8,11 @@
 // value read here can show up in a field.
 #include "read_number.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "angulos/failures.hpp"
 #include "angulos/number_format.hpp"
@@ -83,14 +86,26 @@ private:
 // one throws it.  Each caller has its own instance, which takes it inline,
 // so that neither passes the value through memory once more (with the x87
 // the public ReadNumber returns it in a register).
-template <class Result, class NoNumber>
-Result Read(std::u16string_view text, NoNumber no_number) {
+//
+// With kCommasArePoints, every "," is read as the "." that ReplaceCommas
+// would have put in its place, so that a pasted hundred million characters
+// are not copied for it.
+template <class Result, bool kCommasArePoints = false, class NoNumber>
+Result Read(std::u16string_view original, NoNumber no_number) {
     // Characters outside ASCII and NUL never take part in the syntax: there
     // is no code page here to map look-alikes into ASCII, so any of them
     // falls through every test below and makes the text no number.
     const char16_t point = DecimalPoint();
-    const std::size_t n = text.size();
+    const std::size_t n = original.size();
     std::size_t i = 0;
+    struct Units {
+        std::u16string_view text;
+        char16_t operator[](std::size_t at) const noexcept {
+            const char16_t c = text[at];
+            if constexpr (kCommasArePoints) return c == u',' ? u'.' : c;
+            return c;
+        }
+    } const text{original};
 
     // Step 1: leading spaces (0x20 only), then an optional sign.
     while (i < n && text[i] == u' ') ++i;
@@ -161,6 +176,17 @@ Result Read(std::u16string_view text, NoNumber no_number) {
 
 Checked<Extended> checked::ReadNumber(std::u16string_view text) {
     return Read<Checked<Extended>>(text, [&] { return Checked<Extended>(MakeReadingFailure(text)); });
+}
+
+Checked<Extended> checked::ReadNumberWithCommasReplaced(std::u16string_view text) {
+    return Read<Checked<Extended>, true>(text, [&] {
+        // The message quotes the text as ReplaceCommas would have handed it
+        // over: after the opening quote, the text's units, commas replaced.
+        Failure failure = MakeReadingFailure(text);
+        const auto quoted = failure.message.begin() + 1;
+        std::replace(quoted, quoted + static_cast<std::ptrdiff_t>(text.size()), u',', u'.');
+        return Checked<Extended>(std::move(failure));
+    });
 }
 
 Extended ReadNumber(std::u16string_view text) {

@@ -52,6 +52,9 @@ function(angulos_cli_checks prefix cli)
     COMMAND ${check} --stdin ${golden}/long_lines.in --stdout ${golden}/long_lines.out
             -- ${cli} --max-line-bytes=33 --fields)
 
+  add_test(NAME ${prefix}.fields.a_limit_of_one_byte_is_said_in_the_singular
+    COMMAND ${check} --stdin ${golden}/one_byte_limit.in --stdout ${golden}/one_byte_limit.out
+            -- ${cli} --max-line-bytes=1 --fields)
   add_test(NAME ${prefix}.fields.answers_each_line_as_a_coprocess
     COMMAND ${bash} ${here}/coprocess.sh ${cli})
   add_test(NAME ${prefix}.fields.streams_long_inputs

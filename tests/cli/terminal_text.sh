@@ -3,8 +3,9 @@
 # the terminal: control characters (C0, DEL, C1) and the bidirectional
 # embeddings, overrides and isolates are shown escaped in the failure
 # messages, the usage messages and the table, while --json and --fields keep
-# every text exact (JSON escaping only what JSON requires, and U+2028 and
-# U+2029).  The texts are built here with bash's $'...' so that no test
+# every text exact to a pipe, as here (JSON escaping only what JSON
+# requires, and U+2028 and U+2029); terminal_output.sh has them on a
+# terminal.  The texts are built here with bash's $'...' so that no test
 # source holds a raw control or an invisible reordering character.
 #
 #   terminal_text.sh PROGRAM [--wide-arguments]
@@ -41,6 +42,9 @@ expect "C1 controls in a failure" --status 1 \
 expect "bidirectional controls in a failure" --status 1 \
     --stderr-text "angulos-cli: 'a\\u202Ecba\\u202A\\u2068d\\u2069' is not a valid floating point value." \
     -- "$program" dms 38 "a${rlo}cba${lre}${fsi}d${pdi}" 11.28
+expect "bidirectional marks in a failure" --status 1 \
+    --stderr-text "angulos-cli: 'a\\u200Eb\\u200Fc\\u061Cd' is not a valid floating point value." \
+    -- "$program" dd $'a\u200eb\u200fc\u061cd'
 # Printable characters beyond ASCII, U+2068's neighbours included, stay.
 expect "other characters beyond ASCII in a failure" --status 1 \
     --stderr-text "angulos-cli: 'São ‧‰⁡' is not a valid floating point value." -- "$program" dd "São ‧‰⁡"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "angulos/conversion.hpp"
+#include "checked.hpp"
 #include "extended.hpp"
 #include "read_number.hpp"
 
@@ -88,6 +89,28 @@ TEST(HostileInput, TheFailureQuotesTheWholeTextEvenWhenHuge) {
     } catch (const ReadingFailure& failure) {
         EXPECT_EQ(failure.message().size(), text.size() + 38);
     }
+}
+
+// The conversions read their first field with commas as points, in place
+// rather than in a replaced copy of a text that may be a hundred million
+// characters long: the same value, or the same failure quoting the text
+// with its commas replaced.
+TEST(HostileInput, CommasReadAsPointsInPlaceAsInAReplacedCopy) {
+    for (const std::u16string& text :
+         {std::u16string(u"38,7198"), std::u16string(u","), std::u16string(u"-,5e3"), std::u16string(u"1,5,"),
+          std::u16string(u"1.5,"), std::u16string(u" ,1e,"), Repeat(u',', 1'000'000),
+          u"1," + Repeat(u'0', 1'000'000) + u"1"}) {
+        Checked<Extended> in_place = checked::ReadNumberWithCommasReplaced(text);
+        Checked<Extended> copied = checked::ReadNumber(ReplaceCommas(text));
+        ASSERT_EQ(in_place.ok(), copied.ok()) << text.size();
+        if (in_place.ok()) {
+            EXPECT_EQ(*in_place, *copied);
+            EXPECT_EQ(SignBit(*in_place), SignBit(*copied));
+        } else {
+            EXPECT_TRUE(in_place.TakeFailure() == copied.TakeFailure()) << text.size();
+        }
+    }
+    EXPECT_EQ(*checked::ReadNumberWithCommasReplaced(u"-,5e3"), -500.0);
 }
 
 TEST(HostileInput, HugeExponentDigitsStopEarly) {

@@ -327,14 +327,20 @@ class FakeFields final : public shell::FieldTexts {
 public:
     explicit FakeFields(FieldSet texts) : texts_(std::move(texts)) {}
 
-    std::u16string Text(Field field) const override { return angulos::Text(texts_, field); }
+    std::u16string Text(Field field) const override {
+        ++copies;
+        return angulos::Text(texts_, field);
+    }
     void SetText(Field field, std::u16string_view text) override {
         angulos::Text(texts_, field) = text;
         written.push_back(field);
     }
+    bool Holds(Field field, std::u16string_view text) const override { return angulos::Text(texts_, field) == text; }
     const FieldSet& texts() const { return texts_; }
 
     std::vector<Field> written;
+    // The copies of a field's text taken through Text().
+    mutable int copies = 0;
 
 private:
     FieldSet texts_;
@@ -356,6 +362,20 @@ TEST_F(ClickRule, WritesOnlyTheFieldsWhoseTextChanged) {
     EXPECT_EQ(fields.written, (std::vector<Field>{Field::segundos, Field::gm_decimais}));
     EXPECT_EQ(fields.texts().segundos, u"11.279");
     EXPECT_EQ(fields.texts().gm_decimais, u"187.999");
+}
+
+TEST_F(ClickRule, CopiesEachFieldOnceEvenWhenItFails) {
+    // A field may hold a pasted hundred million characters: the rule takes
+    // one copy of each text to convert, and compares in place.
+    for (const Row row : {Row::DecimalDegrees, Row::DegreesMinutesSeconds, Row::DecimalMinutes}) {
+        FakeFields fields(angulos::InitialFieldSet());
+        shell::RunClick(row, fields);
+        EXPECT_EQ(fields.copies, 7) << static_cast<int>(row);
+        FakeFields failing(FieldSet{u"x", u"x", u"x", u"x", u"x", u"x", u"x"});
+        EXPECT_THROW(shell::RunClick(row, failing), angulos::ReadingFailure);
+        EXPECT_EQ(failing.copies, 7) << static_cast<int>(row);
+        EXPECT_TRUE(failing.written.empty());
+    }
 }
 
 TEST_F(ClickRule, EachRowRunsItsOwnConversion) {
@@ -810,6 +830,51 @@ TEST(FailureText, OnlyALeadingQuoteIsElided) {
               Quoted(inner.substr(0, 32) + shell::kEllipsis + inner.substr(inner.size() - 31)) + u".");
     // A single quote opens nothing.
     EXPECT_EQ(shell::FailureBoxText(u"'" + Digits(100)), u"'" + Digits(100) + u".");
+}
+
+// The user's text of a reading failure, beyond ASCII, stands between a
+// first strong isolate and its pop, so that nothing in it reorders the
+// message's own words: an override (U+202E) would otherwise run on past the
+// closing quote and a Hebrew letter would turn the whole sentence right to
+// left.  Its own unmatched isolate controls are balanced inside ours, and
+// each line is isolated on its own, since a line break ends every isolate.
+TEST(FailureText, IsolatesAQuotedTextBeyondAscii) {
+    using shell::kFirstStrongIsolate, shell::kPopDirectionalIsolate;
+    const std::u16string fsi(1, kFirstStrongIsolate);
+    const std::u16string pdi(1, kPopDirectionalIsolate);
+    struct Case {
+        std::u16string text, shown;
+    };
+    const Case cases[] = {
+        {u"\u202E38.7198\u05D0\u05D1", fsi + u"\u202E38.7198\u05D0\u05D1" + pdi},
+        {u"\u05D0", fsi + u"\u05D0" + pdi},
+        {u"38,7\u00B0", fsi + u"38,7\u00B0" + pdi},
+        // Embeddings and overrides left open end with our pop.
+        {u"\u202B\u202Dx", fsi + u"\u202B\u202Dx" + pdi},
+        // A pop of the user's with nothing to close would close ours.
+        {u"a\u2069\u202Eb", fsi + fsi + u"a\u2069\u202Eb" + pdi},
+        {u"\u2069\u2069\u2066", fsi + fsi + fsi + u"\u2069\u2069\u2066" + pdi + pdi},
+        // An isolate the user leaves open would take our pop for its own.
+        {u"\u2067x", fsi + u"\u2067x" + pdi + pdi},
+        {u"\u2066x\u2069", fsi + u"\u2066x\u2069" + pdi},
+        {u"\u2069\u2068", fsi + fsi + u"\u2069\u2068" + pdi + pdi},
+        // Every line on its own; an empty line needs nothing.
+        {u"\u05D0\n\u05D1", fsi + u"\u05D0" + pdi + u"\n" + fsi + u"\u05D1" + pdi},
+        {u"\u05D0\r\n\u2029x\u2067", fsi + u"\u05D0" + pdi + u"\r\n\u2029" + fsi + u"x\u2067" + pdi + pdi},
+        {u"\u05D0\n", fsi + u"\u05D0" + pdi + u"\n"},
+        // ASCII alone cannot reorder anything, and stays as it is.
+        {u"1\t<b>\n-", u"1\t<b>\n-"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shell::FailureBoxText(Quoted(c.text)), Quoted(c.shown) + u".");
+        EXPECT_EQ(shell::BoxTextOf(std::make_exception_ptr(angulos::ReadingFailure(c.text))),
+                  Quoted(c.shown) + u".");
+    }
+    // A long text is elided first, and what is shown of it isolated.
+    const std::u16string hebrew(100, u'\u05D0');
+    EXPECT_EQ(shell::FailureBoxText(Quoted(u"\u202E" + hebrew)),
+              Quoted(fsi + u"\u202E" + hebrew.substr(0, 31) + shell::kEllipsis + hebrew.substr(0, 31) + pdi) +
+                  u".");
 }
 
 // Nested failures as a conversion inside some other layer would raise them.

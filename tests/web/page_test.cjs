@@ -382,6 +382,16 @@ describe("failure box", () => {
     assert.equal(text, "'" + "1".repeat(32) + "\u2026" + "2".repeat(31) + "' is not a valid floating point value.");
     await page.keyboard.press("Enter");
   });
+
+  it("isolates a quoted text whose override would reverse the message", async () => {
+    await restart();
+    const typed = "\u202E38.7198\u05D0\u05D1";
+    await page.$eval("#grausGD", (input, text) => { input.value = text; }, typed);
+    await page.click("#Button1");
+    const text = await page.$eval("#box-text", (box) => box.textContent);
+    assert.equal(text, "'\u2068" + typed + "\u2069' is not a valid floating point value.");
+    await page.keyboard.press("Enter");
+  });
 });
 
 describe("SAIR", () => {

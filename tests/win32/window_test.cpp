@@ -490,6 +490,14 @@ void CheckFailures(const Program& program) {
     CheckFailure(program, ControlId::Button1, commas, u"'38.7.1' is not a valid floating point value.",
                  commas, "grausGD 38,7,1");
 
+    // The box is handed the user's text between a first strong isolate and
+    // its pop, so that its override cannot reverse the words after it.
+    FieldSet override = initial;
+    override.grausGD = u"\u202E38.7198\u05D0\u05D1";
+    CheckFailure(program, ControlId::Button1, override,
+                 u"'\u2068\u202E38.7198\u05D0\u05D1\u2069' is not a valid floating point value.", override,
+                 "grausGD with a right-to-left override");
+
     FieldSet huge = initial;
     huge.grausGD = u"1e309";
     CheckFailure(program, ControlId::Button1, huge, u"Floating point overflow.", huge, "grausGD 1e309");

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -733,6 +734,44 @@ private slots:
         QVERIFY(box.found);
         QCOMPARE(box.text, QString("'<b>1</b>' is not a valid floating point value."));
         QVERIFY(box.plainText);
+    }
+
+    void aRightToLeftOverrideInTheTextLeavesTheMessageInReadingOrder() {
+        // U+202E overrides the direction of all that follows it up to the
+        // end of its paragraph: unisolated, it reversed the message's own
+        // words after the closing quote.
+        const QString typed = QString::fromUtf16(u"\u202E38.7198\u05D0\u05D1");
+        Window().Edit(Field::grausGD)->setText(typed);
+        const BoxSeen box =
+            SeeAndDismissBox([&] { QTest::mouseClick(Window().Button(Id::Button1), Qt::LeftButton); });
+        QVERIFY(box.found);
+        const QString words = QStringLiteral("' is not a valid floating point value.");
+        QCOMPARE(box.text, QStringLiteral("'") + QChar(0x2068) + typed + QChar(0x2069) + words);
+        QVERIFY(box.plainText);
+
+        // Where each character of the words after the quote stands on the
+        // line, laid out as the box's label lays out its text: from left to
+        // right in reading order, under the widget's direction and under
+        // the text's own.  The same text without the isolate is the fault,
+        // and shows that the look tells the two apart.
+        const auto inReadingOrder = [&](const QString& text, Qt::LayoutDirection direction) {
+            QTextLayout layout(text, Window().font());
+            QTextOption option;
+            option.setTextDirection(direction);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            const int from = int(text.size() - words.size());
+            for (int i = from; i + 1 < int(text.size()); ++i) {
+                if (!(line.cursorToX(i) < line.cursorToX(i + 1))) return false;
+            }
+            return true;
+        };
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::LayoutDirectionAuto}) {
+            QVERIFY2(inReadingOrder(box.text, direction), qPrintable(QString::number(direction)));
+            QVERIFY(!inReadingOrder(QStringLiteral("'") + typed + words, direction));
+        }
     }
 
     void handlersCalledDirectlyThrowAfterWritingWhatTheyWrote() {

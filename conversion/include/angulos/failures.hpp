@@ -7,6 +7,7 @@
 // and angulos-cli's batch mode may meet a failure on every other line.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,11 +38,21 @@ public:
     FailureKind kind() const noexcept { return failure_.kind; }
     const std::u16string& message() const noexcept { return failure_.message; }
 
+    // The message in UTF-8, formed the first time it is asked for: a
+    // reading failure quotes its whole text, and the window, which shows
+    // message(), should not hold the text once more in UTF-8 for nothing.
+    // Should the memory for it run out, a shorter text says so.
+    const char* what() const noexcept override;
+
 protected:
     explicit ConversionFailure(Failure failure);
 
 private:
+    struct Utf8Message;
     Failure failure_;
+    // Shared by the copies of the exception, as the standard exceptions
+    // share their what().
+    std::shared_ptr<Utf8Message> utf8_;
 };
 
 // A text that is not a number, or whose value overflows the extended range.

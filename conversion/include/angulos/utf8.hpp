@@ -77,13 +77,25 @@ char* PutUtf8Text(char* dest, std::u16string_view text, AsciiWriter write_ascii)
     return dest;
 }
 
-// Appends text as PutUtf8Text stores it; the room is taken once.
+// Appends text as PutUtf8Text stores it.  A piece at a time through a
+// buffer of its own: room for the longest form of the whole text (three or
+// more bytes a unit) would take and touch that much memory for a text that
+// may be a hundred million characters long; this way out grows by what is
+// written, once for a text of ASCII, which takes a byte a unit.
 template <std::size_t kAsciiRoom, typename AsciiWriter>
 void AppendUtf8(std::string& out, std::u16string_view text, AsciiWriter write_ascii) {
-    const std::size_t old_size = out.size();
-    out.resize(old_size + kUtf8RoomPerUnit<kAsciiRoom> * text.size());
-    char* const end = PutUtf8Text<kAsciiRoom>(out.data() + old_size, text, write_ascii);
-    out.resize(static_cast<std::size_t>(end - out.data()));
+    constexpr std::size_t kPieceUnits = 4096;
+    out.reserve(out.size() + text.size());
+    // One unit more than a piece: a piece never ends between the two units
+    // of a surrogate pair, which are encoded together.
+    char piece[kUtf8RoomPerUnit<kAsciiRoom> * (kPieceUnits + 1)];
+    while (!text.empty()) {
+        std::size_t units = text.size() < kPieceUnits ? text.size() : kPieceUnits;
+        if (units < text.size() && text[units - 1] >= 0xD800 && text[units - 1] <= 0xDBFF) ++units;
+        const char* const end = PutUtf8Text<kAsciiRoom>(piece, text.substr(0, units), write_ascii);
+        out.append(piece, static_cast<std::size_t>(end - piece));
+        text.remove_prefix(units);
+    }
 }
 
 inline void AppendUtf8(std::string& out, std::u16string_view text) {

@@ -24,10 +24,22 @@ inline constexpr std::size_t kLongestQuotedText = 64;
 // The elision mark put in place of the middle of a long quoted text.
 inline constexpr char16_t kEllipsis = u'\u2026';
 
-// angulos::WithFullStop, and, when the message starts with a quoted text longer than
-// kLongestQuotedText, the middle of that text replaced by kEllipsis.  The
-// quoted text runs from the leading "'" to the last "'", so quotes inside it
-// are kept.
+// The controls that isolate a text from the bidirectional ordering of the
+// words around it (left-to-right, right-to-left and first-strong isolate,
+// and the pop that closes any of them).
+inline constexpr char16_t kLeftToRightIsolate = u'\u2066';
+inline constexpr char16_t kRightToLeftIsolate = u'\u2067';
+inline constexpr char16_t kFirstStrongIsolate = u'\u2068';
+inline constexpr char16_t kPopDirectionalIsolate = u'\u2069';
+
+// angulos::WithFullStop, and, when the message starts with a quoted text:
+// the middle of that text replaced by kEllipsis when it is longer than
+// kLongestQuotedText, and the text isolated when it holds anything beyond
+// ASCII (each of its lines between kFirstStrongIsolate and
+// kPopDirectionalIsolate, its own unmatched isolate controls balanced
+// inside), so that nothing in a user's text can reorder the words of the
+// message around it, in any box.  The quoted text runs from the leading
+// "'" to the last "'", so quotes inside it are kept.
 std::u16string FailureBoxText(std::u16string_view message);
 
 // The text a failure carries: the message of a conversion failure, the
