@@ -121,7 +121,7 @@ describe("screen readers", () => {
     ["textbox", `Segundos (${dms})`, "exemplo:  38\u00b043'11.28\"N"],
     ["textbox", `Graus (${dm})`, "exemplo:   38\u00b0 43.188'N"],
     ["textbox", `Minutos (${dm})`, "exemplo:   38\u00b0 43.188'N"],
-    ["textbox", `Mil\u00e9simos de minuto (${dm})`, "exemplo:   38\u00b0 43.188'N"],
+    ["textbox", `Decimais (mil\u00e9simos de minuto, ${dm})`, "exemplo:   38\u00b0 43.188'N"],
     ["button", "Converter graus decimais", undefined],
     ["button", `Converter ${dms}`, undefined],
     ["button", `Converter ${dm}`, undefined],
