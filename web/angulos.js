@@ -67,7 +67,13 @@
         const hex = window.angulosCoreHex;
         delete window.angulosCoreHex;
         const bytes = new Uint8Array(hex.length / 2);
-        for (let k = 0; k < bytes.length; ++k) bytes[k] = parseInt(hex.substr(2 * k, 2), 16);
+        // Digits are 0x30..0x39, the letters 0x61..0x66: the low nibble, plus
+        // 9 for a letter.
+        const nibble = (at) => {
+          const c = hex.charCodeAt(at);
+          return (c & 0xf) + (c >> 6) * 9;
+        };
+        for (let k = 0; k < bytes.length; ++k) bytes[k] = (nibble(2 * k) << 4) | nibble(2 * k + 1);
         resolve(fromBytes(bytes));
       };
       script.onerror = () => reject(new Error(kCoreScript));
