@@ -7,6 +7,9 @@
 
 (function () {
   const kMissingWasm = "Esta página precisa de WebAssembly, que este navegador não oferece.";
+  const kMissingCore = "O conversor não pôde ser carregado. Recarregue a página.";
+  const kCoreFile = "angulos-core.wasm";
+  const kCoreScript = "angulos-core-wasm.js";
   // The window is drawn at 96 pixels per inch for the browser's default
   // font size of 16 pixels; a user who sets a larger default font gets the
   // window that the desktop programs show at the matching resolution.
@@ -47,11 +50,55 @@
     else window.addEventListener("load", register);
   }
 
+  // The module is a file of its own, compiled while it arrives.  A page
+  // opened as a file may not fetch another file, so there it comes in a
+  // script instead, as hexadecimal text; a server that gives the module
+  // another type than application/wasm gets it compiled once it is whole.
+  function instantiateCore(imports, receive) {
+    const fromBytes = (bytes) => WebAssembly.instantiate(bytes, imports);
+    const fromServer = () => fetch(kCoreFile).then((response) => {
+      if (!response.ok) throw new Error(kCoreFile + ": " + response.status);
+      return response.arrayBuffer();
+    }).then(fromBytes);
+    const fromScript = () => new Promise((resolve, reject) => {
+      const script = document.createElement("script");
+      script.src = kCoreScript;
+      script.onload = () => {
+        const hex = window.angulosCoreHex;
+        delete window.angulosCoreHex;
+        const bytes = new Uint8Array(hex.length / 2);
+        // Digits are 0x30..0x39, the letters 0x61..0x66: the low nibble, plus
+        // 9 for a letter.
+        const nibble = (at) => {
+          const c = hex.charCodeAt(at);
+          return (c & 0xf) + (c >> 6) * 9;
+        };
+        for (let k = 0; k < bytes.length; ++k) bytes[k] = (nibble(2 * k) << 4) | nibble(2 * k + 1);
+        resolve(fromBytes(bytes));
+      };
+      script.onerror = () => reject(new Error(kCoreScript));
+      document.head.appendChild(script);
+    });
+    const fromModule = (module) => WebAssembly.instantiate(module, imports).then((instance) => ({ instance, module }));
+    // The page's head set the module compiling as the page began to arrive
+    // (angulosCoreCompiling, null where that failed).
+    const compiling = window.angulosCoreCompiling;
+    delete window.angulosCoreCompiling;
+    let instantiated;
+    if (location.protocol === "file:") instantiated = fromScript();
+    else if (compiling) instantiated = compiling.then((module) => (module ? fromModule(module) : fromServer()));
+    else if (typeof WebAssembly.instantiateStreaming === "function") {
+      instantiated = WebAssembly.instantiateStreaming(fetch(kCoreFile), imports).catch(fromServer);
+    } else instantiated = fromServer();
+    instantiated.then((result) => receive(result.instance, result.module), () => sayMissing(kMissingCore));
+    return {};
+  }
+
   if (typeof WebAssembly !== "object" || typeof AngulosCore !== "function") {
     sayMissing(kMissingWasm);
     return;
   }
-  AngulosCore().then(start, () => sayMissing(kMissingWasm));
+  AngulosCore({ instantiateWasm: instantiateCore }).then(start, () => sayMissing(kMissingCore));
 
   function start(core) {
     // Texts cross as UTF-16 units, lone surrogates and all: a TextDecoder
@@ -126,12 +173,50 @@
     // the font that the browser really draws: a minimum font size or the
     // user's own fonts change the text height N, and the window scales by
     // N / 13 as it does on the desktop, so that no text outgrows its control.
+    // The meter, an element in the window font, tells the size and the
+    // family that the browser gives a character height (a minimum font size
+    // applies there, not on a canvas); a canvas measures the text in them.
+    // The size is the meter's line height, one font size high: Firefox
+    // keeps a minimum font size out of the computed font size, and both
+    // engines put it in the line height.
+    // A text's height is its font's ascent plus its descent, each rounded
+    // to a pixel, as the desktop windows take it (Qt's QFontMetrics::height,
+    // GDI's text extent): never a line box's height, which each engine makes
+    // its own way (14 px in Firefox where chromium makes 13).  Each engine
+    // rounds the two at a size of its own way too, so they are read once
+    // for a font of 2048 pixels, the design size of most fonts, where
+    // nothing is rounded, and scaled.
     const meter = document.getElementById("meter");
+    const measuring = document.createElement("canvas").getContext("2d");
+    const kExactSize = 2048;
+    const drawnFonts = new Map();
+    const heights = new Map();
+    function drawnFont(characterHeight) {
+      let font = drawnFonts.get(characterHeight);
+      if (font === undefined) {
+        meter.style.fontSize = characterHeight + "px";
+        const style = getComputedStyle(meter);
+        font = { size: parseFloat(style.lineHeight), family: style.fontFamily };
+        drawnFonts.set(characterHeight, font);
+      }
+      return font;
+    }
+    function ascentAndDescent(family) {
+      let extent = heights.get(family);
+      if (extent === undefined) {
+        measuring.font = kExactSize + "px " + family;
+        const metrics = measuring.measureText("0");
+        extent = [metrics.fontBoundingBoxAscent / kExactSize, metrics.fontBoundingBoxDescent / kExactSize];
+        heights.set(family, extent);
+      }
+      return extent;
+    }
     core.measureText = (characterHeight, pointer, length) => {
-      meter.style.fontSize = characterHeight + "px";
-      meter.textContent = readText(pointer, length);
-      const extent = meter.getBoundingClientRect();
-      return [Math.ceil(extent.width), Math.ceil(extent.height)];
+      const { size, family } = drawnFont(characterHeight);
+      const [ascent, descent] = ascentAndDescent(family);
+      measuring.font = size + "px " + family;
+      const width = measuring.measureText(readText(pointer, length)).width;
+      return [Math.ceil(width), Math.round(ascent * size) + Math.round(descent * size)];
     };
     function layOut(pixelsPerInch) {
       const at = core._angulos_lay_out(pixelsPerInch) >> 2;
@@ -212,6 +297,7 @@
       layoutPending = true;
       requestAnimationFrame(() => {
         layoutPending = false;
+        drawnFonts.clear();
         applyLayout(chooseLayout());
         if (box.open) placeBox();
       });
@@ -303,6 +389,12 @@
         if (!ended.hidden) return;
         const plain = !event.altKey && !event.ctrlKey && !event.metaKey;
         if (box.open) {
+          // The repeats of a held key are no answer: the Enter that opened
+          // the box would close it unread.
+          if (!core._angulos_box_takes_key(event.repeat)) {
+            event.preventDefault();
+            return;
+          }
           // The box has one button, and the focus stays on it.
           if (event.key === "Tab" && plain) {
             event.preventDefault();

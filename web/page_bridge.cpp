@@ -29,7 +29,8 @@
 
 // The page measures a text in the window font as the browser really draws
 // it, with the user's minimum font size and font settings; it answers with
-// the width and line height in CSS pixels, rounded up.
+// the width, rounded up, and the font's height (its ascent and descent, as
+// the desktop windows measure it), in CSS pixels.
 EM_JS(void, angulos_measure_text, (int characterHeight, const char16_t* text, int length, int* size), {
     const measured = Module["measureText"](characterHeight, text, length);
     HEAP32[size >> 2] = measured[0];
@@ -267,6 +268,14 @@ const int* angulos_key(int shift, int ctrl, int alt, int meta, int repeat, int f
             break;
     }
     return keyAnswer;
+}
+
+// Whether the failure box acts on a key, given whether it repeats a held one
+// (1 or 0): 1 when it does.  The page's box waits for a key pressed anew.
+int angulos_box_takes_key(int repeat) {
+    shell::Key key;
+    key.repeat = repeat != 0;
+    return shell::BoxTakesKey(key) ? 1 : 0;
 }
 
 const char16_t* angulos_message() { return message.data(); }

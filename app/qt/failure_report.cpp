@@ -2,11 +2,13 @@
 
 #include <xcb/xcb.h>
 
+#include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -16,6 +18,7 @@
 
 #include "application.hpp"
 #include "shell/failure_rule.hpp"
+#include "shell/keyboard_rule.hpp"
 #include "shell/window_position.hpp"
 #include "window_frame.hpp"
 
@@ -50,6 +53,10 @@ public:
                        Qt::WindowCloseButtonHint);
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { KeepInFront(); });
         QCoreApplication::instance()->installNativeEventFilter(this);
+        // The keys reach the focused OK button first, which would click on
+        // every repeat of a held Enter.
+        installEventFilter(this);
+        button(QMessageBox::Ok)->installEventFilter(this);
     }
     ~FailureBox() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
@@ -93,6 +100,16 @@ protected:
         const shell::Point position = shell::FailureBoxPosition(
             ToRect(ownerFrame), outer, {pointer.x(), pointer.y()}, ToRect(screen->availableGeometry()));
         windowHandle()->setPosition(position.x + frame.left, position.y + frame.top);
+    }
+
+    // A held key's repeats are no answer to the box (shell::BoxTakesKey).
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            shell::Key key;
+            key.repeat = static_cast<const QKeyEvent*>(event)->isAutoRepeat();
+            if (!shell::BoxTakesKey(key)) return true;
+        }
+        return QMessageBox::eventFilter(watched, event);
     }
 
 private:

@@ -81,6 +81,25 @@ TEST(ControlTable, EachFieldsHeadingIsTheLabelOverIt) {
     }
 }
 
+// What a speech-control user says is the text on the screen: every
+// control's accessible name begins with the words of its visible label (a
+// field's heading, a button's caption), case aside.
+TEST(ControlTable, EachAccessibleNameBeginsWithItsVisibleLabel) {
+    const auto lower = [](std::u16string_view text) {
+        std::u16string out(text);
+        for (char16_t& c : out) {
+            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        }
+        return out;
+    };
+    for (const shell::Control& control : shell::Controls()) {
+        const std::optional<Field> field = shell::FieldOf(control.id);
+        const std::u16string_view label = field ? shell::Design(shell::HeadingOf(*field)).text : control.text;
+        ASSERT_FALSE(label.empty()) << control.name;
+        EXPECT_TRUE(lower(control.accessibleName).starts_with(lower(label))) << control.name;
+    }
+}
+
 TEST(ControlTable, EachFieldHasItsEditAndEachConverterButtonItsRow) {
     for (const Field field : angulos::kFields) {
         const shell::Control& edit = shell::Design(shell::ControlOf(field));
@@ -548,6 +567,27 @@ TEST(KeyboardRule, GivesEachKeyItsActionFromTheFocusedControl) {
         {"Alt+Backspace in grausGD", Alt({Other}), grausGD, kToControl},
     };
     for (const Case& c : cases) EXPECT_EQ(shell::KeyActionOf(c.key, c.focused), c.expected) << c.what;
+}
+
+// The box acts on a key pressed anew, never on the repeats of a held one:
+// the Enter that opened it must not close it.
+TEST(KeyboardRule, TheBoxWaitsForAKeyPressedAnew) {
+    using enum KeyName;
+    const struct {
+        const char* what;
+        Key key;
+        bool takes;
+    } cases[] = {
+        {"Enter", {Enter}, true},
+        {"held Enter", Held({Enter}), false},
+        {"held Shift+Enter", Shift(Held({Enter})), false},
+        {"Space", {Space}, true},
+        {"held Space", Held({Space}), false},
+        {"Esc", {Escape}, true},
+        {"held Esc", Held({Escape}), false},
+        {"Tab", {Tab}, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shell::BoxTakesKey(c.key), c.takes) << c.what;
 }
 
 TEST(KeyboardRule, TabAndTheArrowsOnButtonsGoAllTheWayRound) {

@@ -1,8 +1,8 @@
 // The page through the web's own audits, served from a loopback server as a
 // user's browser gets it: axe-core on the page as loaded, with the failure
-// box open and in the modes of more contrast, and Lighthouse for desktop
-// and for a phone.  Usage:
-//   node audit_test.cjs PAGE_FOLDER
+// box open, after SAIR and in the modes of more contrast, and Lighthouse
+// (chromium's own) for desktop and for a phone.  Usage:
+//   node audit_test.cjs PAGE_FOLDER ENGINE
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -10,9 +10,10 @@ const fs = require("fs");
 const path = require("path");
 const { pathToFileURL } = require("url");
 const { after, before, describe, it } = require("node:test");
-const { launch, serve } = require("./browser.cjs");
+const { engineArgument, launch, serve } = require("./browser.cjs");
 
 const pageFolder = path.resolve(process.argv[2]);
+const engine = engineArgument(process.argv[3]);
 const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
 // The design's grey on the button face, 3.5:1 where WCAG asks 4.5:1: the
 // title line and the three example lines, as the desktop window draws them.
@@ -23,7 +24,7 @@ let server;
 let url;
 
 before(async () => {
-  browser = await launch();
+  browser = await launch(engine);
   server = await serve(pageFolder);
   url = `http://127.0.0.1:${server.address().port}/`;
 });
@@ -33,7 +34,7 @@ after(async () => {
 });
 
 describe("axe-core", () => {
-  async function open({ viewport = { width: 800, height: 600 }, media = [], box = false } = {}) {
+  async function open({ viewport = { width: 800, height: 600 }, media = [], box = false, ended = false } = {}) {
     const page = await browser.newPage();
     await page.setViewport(viewport);
     if (media.length > 0) {
@@ -46,6 +47,10 @@ describe("axe-core", () => {
       await page.$eval("#grausGD", (input) => { input.value = "abc"; });
       await page.click("#Button1");
       assert.equal(await page.$eval("#box", (b) => b.open), true);
+    }
+    if (ended) {
+      await page.click("#Button3");
+      assert.equal(await page.$eval("#ended", (e) => e.hidden), false);
     }
     return page;
   }
@@ -66,20 +71,33 @@ describe("axe-core", () => {
     // and axe rates only the box.
     ["the failure box open", { box: true }, []],
     ["the page on a phone", { viewport: phone }, greyOnly],
+    // The window gone, the ended page has a heading of its own.
+    ["the page after SAIR", { ended: true }, []],
     ["more contrast", { media: more }, []],
     ["more contrast, the failure box open", { media: more, box: true }, []],
     ["forced colours", { media: forced }, []],
     ["forced colours, the failure box open", { media: forced, box: true }, []],
   ];
+  // The modes of more contrast are emulated through chromium's DevTools
+  // protocol; Firefox's driver has no such emulation.
+  const kNoMediaEmulation = "firefox-esr's WebDriver BiDi emulates neither prefers-contrast nor forced-colors";
   for (const [what, options, expected] of cases) {
-    it(`finds ${expected.length ? "only the design's grey" : "nothing"} in ${what}`, async () => {
+    it(`finds ${expected.length ? "only the design's grey" : "nothing"} in ${what}`, async (t) => {
+      if (options.media && engine === "firefox") {
+        t.skip(kNoMediaEmulation);
+        return;
+      }
       const page = await open(options);
       assert.deepEqual(await violations(page), expected);
       await page.close();
     });
   }
 
-  it("draws the grey lines at 4.5:1 or more where the user asks for more contrast", async () => {
+  it("draws the grey lines at 4.5:1 or more where the user asks for more contrast", async (t) => {
+    if (engine === "firefox") {
+      t.skip(kNoMediaEmulation);
+      return;
+    }
     const page = await open({ media: more });
     const colours = await page.$$eval(kDesignGrey.join(","), (all) => all.map((e) => getComputedStyle(e).color));
     const luminance = (rgb) => {
@@ -97,7 +115,8 @@ describe("axe-core", () => {
 
 // Lighthouse 12 on the served page.  The one accessibility audit it may
 // fail is the design's grey; the scores are printed for the record.
-describe("Lighthouse", () => {
+const lighthouseSkip = engine === "chromium" ? false : "Lighthouse audits chromium alone, through its DevTools protocol";
+describe("Lighthouse", { skip: lighthouseSkip }, () => {
   let lighthouse;
   let desktopConfig;
   // Lighthouse is an ES module; an import() does not search NODE_PATH, so

@@ -1,16 +1,20 @@
 // The page's layout where web users meet it: phones upright and on their
-// side, and desktop browsers with a minimum font size.  Usage:
-//   node layout_test.cjs PAGE_FOLDER
+// side, with and without a minimum font size, desktop browsers with a
+// minimum or a larger default font size, and zoomed to 200 %.  Usage:
+//   node layout_test.cjs PAGE_FOLDER ENGINE
 "use strict";
 
 const assert = require("node:assert/strict");
 const path = require("path");
 const { after, before, describe, it } = require("node:test");
-const { launch } = require("./browser.cjs");
+const { engineArgument, launch } = require("./browser.cjs");
 
 const pageUrl = "file://" + path.join(path.resolve(process.argv[2]), "index.html");
+const engine = engineArgument(process.argv[3]);
 const kDesignTextHeight = 13;
 const kDesignClient = [315, 262];
+// A phone as chromium emulates it; Firefox's driver takes the size and the
+// pixel ratio, and Firefox sees no touch screen (its pointer is fine).
 const kPhone = { hasTouch: true, isMobile: true, deviceScaleFactor: 3 };
 const kLaptop = { width: 1280, height: 800 };
 
@@ -90,13 +94,16 @@ function textHeightOf(layout) {
   assert.fail(`no text height gives a client width of ${layout.client[0]}`);
 }
 
-// Nothing overlaps, nothing is cut, everything is inside the viewport, and
+// Nothing overlaps, nothing is cut, everything is inside the viewport (where
+// the window `fits`), and
 // every control stands where the desktop's rule puts it for the text height
 // N: each edge scaled by N / 13, fields N + 8 high.
-function checkLayout(layout) {
+function checkLayout(layout, { fits = true } = {}) {
   const [width, height] = layout.viewport;
   const viewport = { left: 0, top: 0, right: width, bottom: height };
-  assert.ok(inside(layout.window, viewport), `the window ${show(layout.window)} inside the viewport ${width}x${height}`);
+  if (fits) {
+    assert.ok(inside(layout.window, viewport), `the window ${show(layout.window)} inside the viewport ${width}x${height}`);
+  }
   assert.ok(inside(layout.captionText, layout.caption), "the caption's text inside the caption");
   const n = textHeightOf(layout);
   const scale = (value) => Math.round((value * n) / kDesignTextHeight);
@@ -161,23 +168,27 @@ async function checkBox(page) {
 describe("phones", () => {
   let browser;
   before(async () => {
-    browser = await launch();
+    browser = await launch(engine);
   });
   after(async () => {
     if (browser) await browser.close();
   });
 
   const cases = [
-    // [viewport, the text height N it gets: the largest whose window fits]
-    [{ width: 390, height: 844 }, 16],
-    [{ width: 320, height: 568 }, 13],
-    [{ width: 844, height: 390 }, 16],
+    // [viewport, the text height N it gets in chromium and in Firefox: the
+    // largest whose window fits, where the page fills a phone's viewport]
+    [{ width: 390, height: 844 }, { chromium: 16, firefox: 16 }],
+    [{ width: 320, height: 568 }, { chromium: 13, firefox: 13 }],
+    // On its side a phone is wider than the page's narrow layout; chromium
+    // sees its touch screen (a coarse pointer) and fills it, Firefox keeps
+    // the desktop window.
+    [{ width: 844, height: 390 }, { chromium: 16, firefox: 13 }],
   ];
   for (const [size, expected] of cases) {
     it(`lays the window out whole at ${size.width}x${size.height}`, async () => {
       const page = await openPage(browser, { ...size, ...kPhone });
       const layout = await readLayout(page);
-      assert.equal(checkLayout(layout), expected);
+      assert.equal(checkLayout(layout), expected[engine]);
       // A window one font pixel larger would not fit: the layout is the
       // largest that does, and upright it spans the width.
       if (size.width < size.height) assert.ok(size.width - (layout.window.right - layout.window.left) < 25);
@@ -224,40 +235,152 @@ describe("phones", () => {
   }
 });
 
-// The browser's default font size (Settings, Appearance, Font size) stands
-// for the resolution: 20 px instead of 16 is the desktop window at 120
-// pixels per inch, whose 14-pixel font measures N = 16 in DejaVu Sans.
+// The window's rectangle, left, top, width and height in CSS pixels to the
+// half pixel, on a phone upright with and without a minimum font size, the
+// same in both engines: the font's height is read alike in each.  Where the
+// window fits it stands in the middle; where a minimum font makes it wider
+// than the viewport it starts at the left edge, and the page scrolls to the
+// rest.
+const kWindows = [
+  // [viewport, minimum font size, { engine: rectangle }]
+  [{ width: 390, height: 844 }, 0, { chromium: [0, 246.5, 390, 351], firefox: [0, 246.5, 390, 351] }],
+  [{ width: 320, height: 568 }, 0, { chromium: [1.5, 141, 317, 286], firefox: [1.5, 141, 317, 286] }],
+  [{ width: 390, height: 844 }, 16, { chromium: [0, 213.5, 462, 417], firefox: [0, 213.5, 462, 417] }],
+  [{ width: 320, height: 568 }, 16, { chromium: [0, 75.5, 462, 417], firefox: [0, 75.5, 462, 417] }],
+  [{ width: 390, height: 844 }, 24, { chromium: [0, 115.5, 680, 613.5], firefox: [0, 115.5, 680, 613.5] }],
+  [{ width: 320, height: 568 }, 24, { chromium: [0, 0, 680, 613.5], firefox: [0, 0, 680, 613.5] }],
+];
+const halfPixels = (r) => [r.left, r.top, r.right - r.left, r.bottom - r.top].map((v) => Math.round(v * 2) / 2);
+
+// Every control can be reached: it lies inside the document's scrollable
+// extent, and one no wider or taller than what the viewport shows, scrolled
+// into view, stands whole inside the visual viewport (which chromium on a
+// phone pans over a layout viewport as wide as the page).
+async function checkReachable(page) {
+  const outside = await page.evaluate(() => {
+    const root = document.documentElement;
+    const cut = [];
+    for (const element of document.querySelectorAll("#panel > *, #caption")) {
+      const at = element.getBoundingClientRect();
+      const [left, top] = [at.left + scrollX, at.top + scrollY];
+      if (left < -0.5 || top < -0.5 || left + at.width > root.scrollWidth + 0.5 ||
+          top + at.height > root.scrollHeight + 0.5) {
+        cut.push(`${element.id} outside the document`);
+      }
+      const shown = visualViewport;
+      if (at.width > shown.width || at.height > shown.height) continue;
+      element.scrollIntoView({ block: "nearest", inline: "nearest" });
+      const r = element.getBoundingClientRect();
+      const [x, y] = [shown.offsetLeft, shown.offsetTop];
+      if (r.left < x - 0.5 || r.top < y - 0.5 || r.right > x + shown.width + 0.5 || r.bottom > y + shown.height + 0.5) {
+        cut.push(`${element.id} not in view`);
+      }
+    }
+    window.scrollTo(0, 0);
+    return cut;
+  });
+  assert.deepEqual(outside, [], "controls out of reach");
+}
+
+for (const minimumFontSize of [0, 16, 24]) {
+  describe(`phones, ${minimumFontSize ? `a minimum font size of ${minimumFontSize} px` : "no minimum font size"}`, () => {
+    let browser;
+    before(async () => {
+      browser = await launch(engine, { minimumFontSize });
+    });
+    after(async () => {
+      if (browser) await browser.close();
+    });
+
+    for (const [size, minimum, rectangles] of kWindows.filter(([, m]) => m === minimumFontSize)) {
+      it(`places the window at ${rectangles[engine]} at ${size.width}x${size.height}, every control in reach`, async () => {
+        const page = await openPage(browser, { ...size, ...kPhone });
+        const layout = await readLayout(page);
+        const fits = minimum === 0;
+        checkLayout(layout, { fits });
+        assert.deepEqual(halfPixels(layout.window), rectangles[engine]);
+        assert.ok(layout.window.left >= 0 && layout.window.top >= 0, `the window ${show(layout.window)} right of and below the viewport's edges`);
+        if (size.width === 320 && fits) assert.ok(layout.window.right - layout.window.left <= 320);
+        await checkReachable(page);
+        await checkBox(page);
+        await page.close();
+      });
+    }
+  });
+}
+
+// The browser's zoom at 200 %: a 1280 x 800 window and a 390 x 844 phone
+// get half as many CSS pixels, twice as large.
+describe("zoomed to 200 %", () => {
+  let browser;
+  before(async () => {
+    browser = await launch(engine);
+  });
+  after(async () => {
+    if (browser) await browser.close();
+  });
+  const cases = [
+    // [viewport in CSS pixels, device pixels to the CSS pixel, the window's rectangle]
+    [{ width: 640, height: 400, deviceScaleFactor: 2 }, [161.5, 57, 317, 286]],
+    [{ width: 195, height: 422, deviceScaleFactor: 6 }, [0, 68, 317, 286]],
+  ];
+  for (const [viewport, rectangle] of cases) {
+    it(`places the window at ${rectangle} in ${viewport.width}x${viewport.height}, every control in reach`, async () => {
+      const page = await openPage(browser, viewport);
+      const layout = await readLayout(page);
+      checkLayout(layout, { fits: viewport.width >= 317 });
+      assert.deepEqual(halfPixels(layout.window), rectangle);
+      await checkReachable(page);
+      await checkBox(page);
+      await page.close();
+    });
+  }
+});
+
+// The browser's default font size (Settings, Appearance, Font size; in
+// Firefox Settings, Fonts, Size) stands for the resolution: 20 px instead
+// of 16 is the desktop window at 120 pixels per inch, whose 14-pixel font
+// measures N = 16 in DejaVu Sans.
 describe("a default font size of 20 px", () => {
   let browser;
   before(async () => {
-    browser = await launch();
+    browser = await launch(engine, { defaultFontSize: 20 });
   });
   after(async () => {
     if (browser) await browser.close();
   });
 
   it("lays the window out as the desktop does at 120 pixels per inch", async () => {
-    const page = await browser.newPage();
-    const session = await page.createCDPSession();
-    await session.send("Page.enable");
-    await session.send("Page.setFontSizes", { fontSizes: { standard: 20, fixed: 16 } });
-    await page.setViewport(kLaptop);
-    await page.goto(pageUrl);
-    await page.waitForFunction(() => document.documentElement.dataset.ready !== undefined);
+    const page = await openPage(browser, kLaptop);
     const layout = await readLayout(page);
     assert.equal(checkLayout(layout), 16);
     assert.deepEqual(layout.client, [388, 322]);
     assert.deepEqual(layout.controls.find((c) => c.name === "Button1").offset, [286, 55, 92, 31]);
-    assert.equal(await page.$eval("#Label1", (label) => getComputedStyle(label).fontSize), "14px");
+    assert.equal(await drawnFontSize(page, "#Label1"), 14);
     await page.close();
   });
 });
+
+// The size the browser draws an element's text at, a minimum font size
+// included (which Firefox keeps out of the computed font size): the height
+// of a line one font size high in that element.
+function drawnFontSize(page, selector) {
+  return page.$eval(selector, (element) => {
+    const probe = document.createElement("span");
+    probe.style.cssText = "display:inline-block;line-height:1";
+    probe.textContent = "0";
+    element.appendChild(probe);
+    const size = probe.getBoundingClientRect().height;
+    probe.remove();
+    return size;
+  });
+}
 
 for (const minimumFontSize of [16, 20, 24]) {
   describe(`a minimum font size of ${minimumFontSize} px`, () => {
     let browser;
     before(async () => {
-      browser = await launch({ minimumFontSize });
+      browser = await launch(engine, { minimumFontSize });
     });
     after(async () => {
       if (browser) await browser.close();
@@ -268,8 +391,7 @@ for (const minimumFontSize of [16, 20, 24]) {
       const layout = await readLayout(page);
       const n = checkLayout(layout);
       // The window font is drawn at the minimum size, and N is its height.
-      const font = await page.$eval("#Label1", (label) => parseFloat(getComputedStyle(label).fontSize));
-      assert.equal(font, minimumFontSize);
+      assert.equal(await drawnFontSize(page, "#Label1"), minimumFontSize);
       assert.ok(n > minimumFontSize, `N = ${n} for a ${minimumFontSize} px font`);
       await checkBox(page);
       await page.close();

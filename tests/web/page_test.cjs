@@ -1,15 +1,16 @@
-// The converter page in headless chromium, driven as a user would: the
-// keyboard, the mouse and what the page shows.  Usage:
-//   node page_test.cjs PAGE_FOLDER [--screenshot FILE]
+// The converter page in headless chromium or firefox-esr, driven as a user
+// would: the keyboard, the mouse and what the page shows.  Usage:
+//   node page_test.cjs PAGE_FOLDER ENGINE [--screenshot FILE]
 "use strict";
 
 const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
 const { after, before, describe, it } = require("node:test");
-const { launch, serve } = require("./browser.cjs");
+const { engineArgument, launch, serve } = require("./browser.cjs");
 
 const pageFolder = path.resolve(process.argv[2]);
+const engine = engineArgument(process.argv[3]);
 const screenshotAt = process.argv.indexOf("--screenshot");
 const kInitial = ["38.719800", "38", "43", "11.28", "38", "43", "188"];
 const kFieldNames = ["grausGD", "graus", "minutos", "segundos", "graus2", "minutos2", "gm_decimais"];
@@ -48,7 +49,7 @@ async function restart() {
 }
 
 before(async () => {
-  browser = await launch();
+  browser = await launch(engine);
   page = await openPage();
 });
 after(async () => {
@@ -101,8 +102,25 @@ describe("start", () => {
 });
 
 describe("screen readers", () => {
-  // The browser's accessibility tree, which a screen reader reads.
+  // What a screen reader reads: chromium's own accessibility tree; Firefox,
+  // whose tree its driver does not give, has the names, roles and
+  // descriptions computed by axe-core from the page's elements.
   async function accessible() {
+    if (engine === "firefox") {
+      await page.evaluate(fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8"));
+      return page.evaluate(() => {
+        const { aria, text, dom } = window.axe.commons;
+        window.axe.setup();
+        const nodes = [...document.querySelectorAll("*")].filter((e) => dom.isVisibleToScreenReaders(e)).map((e) => {
+          const described = (e.getAttribute("aria-describedby") || "").split(" ").filter(Boolean);
+          const description = described.map((id) => document.getElementById(id).textContent).join(" ")
+            .replace(/\s+/g, " ").trim();
+          return { role: aria.getRole(e), name: text.accessibleText(e), description: description || undefined };
+        });
+        window.axe.teardown();
+        return nodes;
+      });
+    }
     const tree = await page.accessibility.snapshot({ interestingOnly: false });
     const nodes = [];
     const walk = (node) => {
@@ -121,12 +139,15 @@ describe("screen readers", () => {
     ["textbox", `Segundos (${dms})`, "exemplo:  38\u00b043'11.28\"N"],
     ["textbox", `Graus (${dm})`, "exemplo:   38\u00b0 43.188'N"],
     ["textbox", `Minutos (${dm})`, "exemplo:   38\u00b0 43.188'N"],
-    ["textbox", `Mil\u00e9simos de minuto (${dm})`, "exemplo:   38\u00b0 43.188'N"],
+    ["textbox", `Decimais (mil\u00e9simos de minuto, ${dm})`, "exemplo:   38\u00b0 43.188'N"],
     ["button", "Converter graus decimais", undefined],
     ["button", `Converter ${dms}`, undefined],
     ["button", `Converter ${dm}`, undefined],
     ["button", "SAIR", undefined],
   ];
+  // The label that each row's control shows itself by.
+  const kLabels = ["Label1", "Label2", "Label3", "Label4", "Label8", "Label9", "Label10",
+                   "Button1", "Button2", "Button4", "Button3"];
 
   it("names every field after its heading and row, and describes it by the row's example", async () => {
     await restart();
@@ -143,6 +164,20 @@ describe("screen readers", () => {
     // The names change nothing that is shown.
     assert.deepEqual(await fields(), kInitial);
     assert.equal(await page.$eval("#Button1", (b) => b.textContent), "Converter");
+  });
+
+  // A speech-control user says what is on the screen: each control's name
+  // begins with the words of the label that shows it (a field's heading, a
+  // button's caption).
+  it("gives every control a name that begins with its visible label", async () => {
+    await restart();
+    const shown = await page.$$eval(".label, .button", (all) => Object.fromEntries(all.map((e) => [e.id, e.textContent])));
+    const names = (await accessible()).map((node) => node.name);
+    for (const [[, name], shownBy] of kExpected.map((row, k) => [row, kLabels[k]])) {
+      const label = shown[shownBy].trim().toLowerCase();
+      assert.ok(names.includes(name), `a control named ${name}`);
+      assert.ok(name.toLowerCase().startsWith(label), `"${name}" begins with "${label}"`);
+    }
   });
 
   it("announces the failure box as an alert with its message", async () => {
@@ -241,13 +276,17 @@ describe("keyboard", () => {
     ];
     for (const [where, modifiers, key] of cases) {
       const what = `${modifiers.join("+")}+${key} in ${where}`;
+      await page.bringToFront();
       await page.focus("#" + where);
       for (const modifier of modifiers) await page.keyboard.down(modifier);
       await page.keyboard.press(key);
       for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
       assert.deepEqual(await page.evaluate(() => window.keysTaken.splice(0)), [], what);
-      assert.equal(await focused(), where, what);
+      // Where the browser acted on the key (Firefox goes to the next tab on
+      // Ctrl+Tab), the page is left; elsewhere the focus stays.
+      if (await page.evaluate(() => document.hasFocus())) assert.equal(await focused(), where, what);
     }
+    await page.bringToFront();
     assert.deepEqual(await fields(), kInitial);
     // The page's own keys are still its own.
     await page.focus("#Button1");
@@ -280,7 +319,7 @@ describe("conversions", () => {
     await restart();
     await setField("minutos", "43.5");
     await page.focus("#Button2");
-    await page.keyboard.press("Space");
+    await page.keyboard.press(" ");
     assert.deepEqual(await fields(), ["38.728133", "38", "43.5", "11.28", "38", "43.5", "188."]);
   });
 
@@ -325,6 +364,43 @@ describe("failure box", () => {
     await page.keyboard.press("Enter");
     assert.equal(await boxOpen(), false);
     assert.equal(await focused(), "Button1");
+  });
+
+  // Enter held on a failing "Converter": the first press clicks and opens
+  // the box, the key's repeats reach the box and leave it open, and only a
+  // fresh press closes it.
+  it("stays open while the Enter that opened it is held", async () => {
+    await restart();
+    await setField("grausGD", "abc");
+    await page.focus("#Button1");
+    await page.evaluate(() => {
+      window.repeats = 0;
+      document.addEventListener("keydown", (event) => { if (event.repeat) ++window.repeats; }, true);
+    });
+    await page.keyboard.down("Enter");
+    assert.equal(await boxOpen(), true);
+    for (let k = 0; k < 15; ++k) await page.keyboard.down("Enter");
+    assert.equal(await page.evaluate(() => window.repeats), 15, "the browser sent the key's repeats");
+    assert.equal(await boxOpen(), true);
+    await page.keyboard.up("Enter");
+    assert.equal(await boxOpen(), true);
+    assert.equal(await focused(), "box-ok");
+    await page.keyboard.press("Enter");
+    assert.equal(await boxOpen(), false);
+    assert.equal(await focused(), "Button1");
+  });
+
+  // The message is the conversions' own English on a page in European
+  // Portuguese: a screen reader reads each in its own language.
+  it("marks the English message as English on a pt-PT page", async () => {
+    await restart();
+    await setField("grausGD", "abc");
+    await page.click("#Button1");
+    const languages = await page.evaluate(() => [document.documentElement.lang,
+                                                  document.getElementById("box-text").closest("[lang]").lang,
+                                                  document.getElementById("box-title").closest("[lang]").lang]);
+    assert.deepEqual(languages, ["pt-PT", "en", "pt-PT"]);
+    await page.keyboard.press("Enter");
   });
 
   it("keeps the focus on OK with Tab and Shift+Tab", async () => {
@@ -411,7 +487,10 @@ describe("SAIR", () => {
       assert.equal(await shown("#window"), false);
       assert.equal(await shown("#ended"), true);
       const text = await page.$eval("#ended", (ended) => ended.innerText);
-      assert.match(text, /O conversor terminou\. Para o iniciar de novo, recarregue a página\./);
+      assert.match(text, /^O conversor terminou\.\s+Para o iniciar de novo, recarregue a página\./);
+      // The ended page has a heading of its own, the window's being gone.
+      assert.equal(await page.$eval("#ended h1", (h) => h.textContent), "O conversor terminou.");
+      assert.equal(await shown("#ended h1"), true);
       assert.equal(await focused(), "restart");
       assert.equal(page.isClosed(), false);
       // Starting again is a new start: the initial texts, the focus in grausGD.
@@ -435,6 +514,29 @@ describe("loading", () => {
       await served.close();
     } finally {
       server.close();
+    }
+  });
+
+  // Served, the module is fetched as a file of its own and compiled as it
+  // arrives; from a file, which may not fetch it, it comes in a script.
+  it("fetches the module from a server and takes it from a script opened as a file", async () => {
+    const server = await serve(pageFolder);
+    try {
+      const loaded = async (url) => {
+        const opened = await openPage(url);
+        // What was fetched over http, and the scripts the page added.
+        const names = await opened.evaluate(() => [...performance.getEntriesByType("resource"), ...document.scripts]
+          .map((entry) => (entry.name || entry.src).split("/").pop()));
+        await opened.click("#Button1");
+        assert.equal(await opened.$eval("#segundos", (input) => input.value), "11.279", url);
+        await opened.close();
+        return ["angulos-core.wasm", "angulos-core-wasm.js"].filter((name) => names.includes(name));
+      };
+      assert.deepEqual(await loaded(`http://127.0.0.1:${server.address().port}/`), ["angulos-core.wasm"]);
+      assert.deepEqual(await loaded("file://" + path.join(pageFolder, "index.html")), ["angulos-core-wasm.js"]);
+    } finally {
+      server.close();
+      server.closeAllConnections();
     }
   });
 
@@ -501,7 +603,11 @@ describe("loading", () => {
     await bare.close();
   });
 
-  it("says in one line that JavaScript is missing", async () => {
+  it("says in one line that JavaScript is missing", async (t) => {
+    if (engine === "firefox") {
+      t.skip("firefox-esr's WebDriver BiDi cannot turn scripts off (no emulation.setScriptingEnabled)");
+      return;
+    }
     const bare = await browser.newPage();
     await bare.setJavaScriptEnabled(false);
     await bare.goto("file://" + path.join(pageFolder, "index.html"));

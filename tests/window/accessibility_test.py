@@ -32,7 +32,7 @@ EXPECTED = [
     (BUTTON, "SAIR", ""),
     (TEXT, f"Graus ({DM})", DM_EXAMPLE),
     (TEXT, f"Minutos ({DM})", DM_EXAMPLE),
-    (TEXT, f"Mil\u00e9simos de minuto ({DM})", DM_EXAMPLE),
+    (TEXT, f"Decimais (mil\u00e9simos de minuto, {DM})", DM_EXAMPLE),
     (BUTTON, f"Converter {DM}", ""),
 ]
 

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -22,11 +23,11 @@
 #include <stdexcept>
 
 #include "UConv.hpp"
-#include "edit_field.hpp"
 #include "angulos/angle_conversions.hpp"
 #include "angulos/failures.hpp"
 #include "angulos/number_format.hpp"
 #include "application.hpp"
+#include "edit_field.hpp"
 #include "failure_report.hpp"
 #include "program_icon.hpp"
 #include "shell/control_table.hpp"
@@ -576,7 +577,8 @@ private slots:
         QTest::newRow("graus2") << "graus2" << edit << "Graus (" + dm + ")" << dmExample;
         QTest::newRow("minutos2") << "minutos2" << edit << "Minutos (" + dm + ")" << dmExample;
         QTest::newRow("gm_decimais") << "gm_decimais" << edit
-                                     << QString::fromUtf8("Mil\u00E9simos de minuto (") + dm + ")" << dmExample;
+                                     << QString::fromUtf8("Decimais (mil\u00E9simos de minuto, ") + dm + ")"
+                                     << dmExample;
         QTest::newRow("Button1") << "Button1" << button << "Converter graus decimais" << "";
         QTest::newRow("Button2") << "Button2" << button << "Converter " + dms << "";
         QTest::newRow("Button3") << "Button3" << button << "SAIR" << "";
@@ -657,6 +659,38 @@ private slots:
         PressOnFocus(Qt::Key_Return);
         QCOMPARE(Window().Edit(Field::gm_decimais)->text(), QString("188."));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // Enter held on a failing "Converter": its repeats reach the box that
+    // the first press opened, and leave it open; a fresh press closes it.
+    void aHeldEnterLeavesTheBoxOpen() {
+        Window().Edit(Field::segundos)->setText("abc");
+        QPushButton* button = Window().Button(Id::Button2);
+        button->setFocus(Qt::TabFocusReason);
+        bool openAfterRepeats = false;
+        bool closedByAFreshPress = false;
+        const BoxSeen box =
+            SeeAndDismissBox([&] { PressOnFocus(Qt::Key_Return); },
+                             [&] {
+                                 auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                                 QAbstractButton* ok = open->button(QMessageBox::Ok);
+                                 // Auto-repeat comes as a release and a press, both marked.
+                                 for (int k = 0; k < 5; ++k) {
+                                     for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+                                         QKeyEvent repeat(type, Qt::Key_Return, Qt::NoModifier, "\r", true);
+                                         QApplication::sendEvent(ok, &repeat);
+                                     }
+                                 }
+                                 openAfterRepeats = open->isVisible();
+                                 QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+                                 QApplication::sendEvent(ok, &release);
+                                 QTest::keyClick(ok, Qt::Key_Return);
+                                 closedByAFreshPress = !open->isVisible();
+                             });
+        QVERIFY(box.found);
+        QVERIFY(openAfterRepeats);
+        QVERIFY(closedByAFreshPress);
+        QTRY_COMPARE(QApplication::focusWidget(), button);
     }
 
     void noClickReachesTheWindowWhileTheBoxIsOpen() {

@@ -55,7 +55,7 @@ constexpr std::array<Control, kControlCount> kControls = {{
     Edit(minutos2, "minutos2", {71, 181, 49, 21}, u"43", u"Minutos (graus e minutos decimais)",
          kDecimalMinutesExample),
     Edit(gm_decimais, "gm_decimais", {126, 181, 79, 21}, u"188",
-         u"Mil\u00E9simos de minuto (graus e minutos decimais)", kDecimalMinutesExample),
+         u"Decimais (mil\u00E9simos de minuto, graus e minutos decimais)", kDecimalMinutesExample),
     PushButton(Button4, "Button4", {232, 179, 75, 25}, u"Converter",
                u"Converter graus e minutos decimais"),
 }};

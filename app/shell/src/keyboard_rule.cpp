@@ -62,4 +62,6 @@ KeyAction KeyActionOf(const Key& key, std::optional<ControlId> focused) noexcept
     return toControl;
 }
 
+bool BoxTakesKey(const Key& key) noexcept { return !key.repeat; }
+
 }  // namespace angulos::shell

@@ -59,6 +59,14 @@ struct KeyAction {
 // has it when `focused` is empty (a page whose body has the focus).
 KeyAction KeyActionOf(const Key& key, std::optional<ControlId> focused) noexcept;
 
+// Whether the failure box acts on `key` at all.  A key held down repeats,
+// and the Enter that clicked a failing "Converter" goes on arriving at the
+// box that the click opened: acted on, it would close the box before anyone
+// had read it.  The box waits for a key pressed anew.  The toolkits whose
+// box is their own (Qt's, the page's) ask this; the system's message box on
+// Windows keeps the system's behaviour.
+bool BoxTakesKey(const Key& key) noexcept;
+
 // The control after `from` in tab order, or before it when `backwards`,
 // wrapping round at both ends.  From no control, or from one that takes no
 // focus, it is the first (the last when `backwards`).
