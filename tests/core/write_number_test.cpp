@@ -59,6 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // conversion would end both in 3.
                       TextCase{0.3932597372867635, "0.393259737286764"},
                       TextCase{0.01304542298133635, "0.0130454229813364"},
+                      // The exponent estimate's ratio decides which values take the division
+                      // by ten: 19728/65536 and a ratio one above it first estimate apart at
+                      // the binary exponents 289 and -289, where only one of the two divides.
+                      // For these two values that ends the eighteen digits in 500 against 499,
+                      // and so changes the fifteenth.
+                      TextCase{0x1.bd14d866d8982p+289, "1.72929168559157E87"},
+                      TextCase{0x1.0624497a23f94p-289, "1.02950266649075E-87"},
                       // The extremes of the extended range still write.
                       TextCase{std::numeric_limits<Extended>::max(), "1.18973149535723E4932"},
                       TextCase{std::numeric_limits<Extended>::denorm_min(), "3.64519953188247E-4951"}));
