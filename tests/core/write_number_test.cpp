@@ -73,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GeneralText, PrecisionIsBroughtIntoTwoToEighteen) {
     EXPECT_EQ(Utf8(GeneralText(Extended(1.0) / 3.0, 0)), "0.33");
     EXPECT_EQ(Utf8(GeneralText(Extended(1.0) / 3.0, 99)), "0.333333333333333333");
+    // Eighteen is also where the exponent form starts: 10^18 has nineteen
+    // integer digits, one more than the largest precision.
+    EXPECT_EQ(Utf8(GeneralText(1e18, 99)), "1E18");
+    EXPECT_EQ(Utf8(GeneralText(ReadNumber(u"999999999999999999"), 99)), "999999999999999999");
     EXPECT_EQ(Utf8(GeneralText(std::numeric_limits<Extended>::infinity(), 15)), "INF");
     EXPECT_EQ(Utf8(GeneralText(-std::numeric_limits<Extended>::infinity(), 15)), "-INF");
     EXPECT_EQ(Utf8(GeneralText(std::numeric_limits<Extended>::quiet_NaN(), 15)), "NAN");
@@ -106,6 +110,13 @@ TEST_F(WithSeparators, GroupedFixedTextFollowsTheThousandsSeparator) {
     SetThousandsSeparator(u'\u00A0');
     EXPECT_EQ(GroupedFixedText(1234567.0, 18, 2), u"1\u00A0234\u00A0567.00");
     EXPECT_EQ(GroupedFixedText(123.0, 18, 0), u"123");
+}
+
+TEST_F(WithSeparators, GroupedFixedTextBringsDecimalsIntoZeroToEighteen) {
+    EXPECT_EQ(Utf8(GroupedFixedText(0.5, 18, 99)), "0.500000000000000000");
+    EXPECT_EQ(Utf8(GroupedFixedText(0.5, 18, 18)), "0.500000000000000000");
+    // No decimals: rounded half up at the units, and no point.
+    EXPECT_EQ(Utf8(GroupedFixedText(2.5, 18, -1)), "3");
 }
 
 // The carried degrees' text: every integer digit, no separator, never the
