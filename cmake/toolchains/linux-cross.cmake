@@ -1,4 +1,4 @@
-# What the two Linux cross toolchain files share: Debian's cross compilers
+# What the Linux cross toolchain files share: Debian's cross compilers
 # for ANGULOS_CROSS_TRIPLET, their sysroot, and qemu-user to run the test
 # programs there.  The including file sets CMAKE_SYSTEM_PROCESSOR,
 # ANGULOS_CROSS_TRIPLET and ANGULOS_QEMU first.

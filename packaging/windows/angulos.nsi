@@ -44,8 +44,12 @@ VIAddVersionKey /LANG=2070 "LegalCopyright" "Copyright (c) 2026 the angulos auth
 VIAddVersionKey /LANG=2070 "FileVersion" "${VERSION}.0"
 VIAddVersionKey /LANG=2070 "ProductVersion" "${VERSION}.0"
 
+; The installation goes straight on to the last page, which says where the
+; program went and offers to start it.
+AutoCloseWindow true
 Page directory
 Page instfiles
+Page custom FinishPageShow FinishPageLeave "$(^CompletedSubCaption)"
 UninstPage uninstConfirm
 UninstPage instfiles
 
@@ -54,7 +58,42 @@ UninstPage instfiles
 LoadLanguageFile "${__FILEDIR__}/PortugueseEuropean.nlf"
 
 !include "LogicLib.nsh"
+!include "nsDialogs.nsh"
+!include "WinMessages.nsh"
 !include "x64.nsh"
+
+Var RunCheckbox
+
+; The last page: the folder the program went to, in a read-only field that
+; can be copied from, and "start angulos", ticked.  A silent install (/S)
+; shows no page, so it starts nothing.
+Function FinishPageShow
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateLabel} 0 0 100% 12u "O angulos foi instalado na pasta:"
+  Pop $0
+  ${NSD_CreateText} 0 14u 100% 13u "$INSTDIR"
+  Pop $0
+  SendMessage $0 ${EM_SETREADONLY} 1 0
+  ${NSD_CreateCheckbox} 0 38u 100% 12u "&Iniciar o angulos"
+  Pop $RunCheckbox
+  ${NSD_Check} $RunCheckbox
+  ; Nothing is left to go back to or to cancel: the one button closes.
+  GetDlgItem $0 $HWNDPARENT 1
+  SendMessage $0 ${WM_SETTEXT} 0 "STR:$(^CloseBtn)"
+  GetDlgItem $0 $HWNDPARENT 2
+  EnableWindow $0 0
+  GetDlgItem $0 $HWNDPARENT 3
+  ShowWindow $0 ${SW_HIDE}
+  nsDialogs::Show
+FunctionEnd
+
+Function FinishPageLeave
+  ${NSD_GetState} $RunCheckbox $0
+  ${If} $0 == ${BST_CHECKED}
+    Exec '"$INSTDIR\angulos.exe"'
+  ${EndIf}
+FunctionEnd
 
 Function .onInit
   SetShellVarContext current

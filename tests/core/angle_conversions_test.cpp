@@ -303,6 +303,9 @@ INSTANTIATE_TEST_SUITE_P(
         DmsCase{" 38 ", "43", "11.28", " 38 .719800", "188."},
         DmsCase{"abc", "43", "11.28", "abc.719800", "188."}, DmsCase{"", "43", "11.28", ".719800", "188."},
         DmsCase{"38", " 43 ", "11.28", "38.719800", "188."},
+        // Also for a degree fraction of exactly zero (and of -0), which lies in
+        // [0, 1) and so carries nothing.
+        DmsCase{"abc", "0", "0", "abc.000000", "0."}, DmsCase{" 38 ", "-0", "-0", " 38 .000000", "0."},
         DmsCase{"38", "43", "-11.28", "38.713533", "-188."},
         // A fraction outside [0, 1) at six decimals carries into the degrees.
         DmsCase{"38", "60", "0", "39.000000", "0."}, DmsCase{"38", "59", "59.999", "39.000000", "999.983"},
@@ -418,6 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
         DmCase{"38", "43", "1.88e2", "38.719800", "11.28"}, DmCase{"38", "43", " 188 ", "38.719800", "11.28"},
         DmCase{"38", "43", "-188", "38.713533", "-11.28"}, DmCase{"38", "59", "999", "38.999983", "59.94"},
         DmCase{"abc", "43", "188", "abc.719800", "11.28"}, DmCase{"38", " 43 ", "188", "38.719800", "11.28"},
+        DmCase{"abc", "0", "0", "abc.000000", "0"},
         // A fraction outside [0, 1) at six decimals carries into the degrees.
         DmCase{"38", "60", "0", "39.000000", "0"}, DmCase{"38", "-43", "0", "37.283333", "0"},
         DmCase{"38", "59", "999.99", "39.000000", "59.9994"},

@@ -59,6 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // conversion would end both in 3.
                       TextCase{0.3932597372867635, "0.393259737286764"},
                       TextCase{0.01304542298133635, "0.0130454229813364"},
+                      // The exponent estimate's ratio decides which values take the division
+                      // by ten: 19728/65536 and a ratio one above it first estimate apart at
+                      // the binary exponents 289 and -289, where only one of the two divides.
+                      // For these two values that ends the eighteen digits in 500 against 499,
+                      // and so changes the fifteenth.
+                      TextCase{0x1.bd14d866d8982p+289, "1.72929168559157E87"},
+                      TextCase{0x1.0624497a23f94p-289, "1.02950266649075E-87"},
                       // The extremes of the extended range still write.
                       TextCase{std::numeric_limits<Extended>::max(), "1.18973149535723E4932"},
                       TextCase{std::numeric_limits<Extended>::denorm_min(), "3.64519953188247E-4951"}));
@@ -66,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GeneralText, PrecisionIsBroughtIntoTwoToEighteen) {
     EXPECT_EQ(Utf8(GeneralText(Extended(1.0) / 3.0, 0)), "0.33");
     EXPECT_EQ(Utf8(GeneralText(Extended(1.0) / 3.0, 99)), "0.333333333333333333");
+    // Eighteen is also where the exponent form starts: 10^18 has nineteen
+    // integer digits, one more than the largest precision.
+    EXPECT_EQ(Utf8(GeneralText(1e18, 99)), "1E18");
+    EXPECT_EQ(Utf8(GeneralText(ReadNumber(u"999999999999999999"), 99)), "999999999999999999");
     EXPECT_EQ(Utf8(GeneralText(std::numeric_limits<Extended>::infinity(), 15)), "INF");
     EXPECT_EQ(Utf8(GeneralText(-std::numeric_limits<Extended>::infinity(), 15)), "-INF");
     EXPECT_EQ(Utf8(GeneralText(std::numeric_limits<Extended>::quiet_NaN(), 15)), "NAN");
@@ -99,6 +110,13 @@ TEST_F(WithSeparators, GroupedFixedTextFollowsTheThousandsSeparator) {
     SetThousandsSeparator(u'\u00A0');
     EXPECT_EQ(GroupedFixedText(1234567.0, 18, 2), u"1\u00A0234\u00A0567.00");
     EXPECT_EQ(GroupedFixedText(123.0, 18, 0), u"123");
+}
+
+TEST_F(WithSeparators, GroupedFixedTextBringsDecimalsIntoZeroToEighteen) {
+    EXPECT_EQ(Utf8(GroupedFixedText(0.5, 18, 99)), "0.500000000000000000");
+    EXPECT_EQ(Utf8(GroupedFixedText(0.5, 18, 18)), "0.500000000000000000");
+    // No decimals: rounded half up at the units, and no point.
+    EXPECT_EQ(Utf8(GroupedFixedText(2.5, 18, -1)), "3");
 }
 
 // The carried degrees' text: every integer digit, no separator, never the

@@ -114,8 +114,17 @@ before=$(user_files)
 
 "$wine32" "$setup" /S
 status=$?
-"$wineserver" -w
 [[ $status == 0 ]] && pass "setup /S exits with 0" || fail "setup /S exited with $status"
+# A silent install shows no last page, so it takes no "start angulos":
+# every program of the prefix ends, where a started angulos.exe would keep
+# its window open.
+if timeout 120 "$wineserver" -w; then
+  pass "setup /S starts no program"
+else
+  fail "a program of the prefix still ran 120 s after setup /S (did it start angulos.exe?)"
+  "$wineserver" -k
+  "$wineserver" -w
+fi
 
 mkdir -p "$work/zip"
 unzip -q "$zip" -d "$work/zip"

@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
-# Checks angulos.exe without running it: the PE header, what it imports and
-# its resources.  It needs no Wine, so it also speaks for the 32-bit build
-# on a machine whose kernel runs no 32-bit code, where the Wine runs are
-# skipped: it tells that the file is a program Windows will start on its own.
+# Checks angulos.exe or angulos-cli.exe without running it: the PE header,
+# what it imports and its resources.  It needs no Wine, so it also speaks
+# for the 32-bit build on a machine whose kernel runs no 32-bit code, where
+# the Wine runs are skipped: it tells that the file is a program Windows
+# will start on its own, and what Explorer shows of it.
 #
-#   check_pe.sh ANGULOS.EXE OBJDUMP ICON.ICO PROCESSOR
+#   check_pe.sh PROGRAM.EXE OBJDUMP ICON.ICO PROCESSOR window|console
 #
-# PROCESSOR is CMake's CMAKE_SYSTEM_PROCESSOR (i686 or x86_64).  Needs
-# wrestool and icotool (Debian package icoutils).
+# PROCESSOR is CMake's CMAKE_SYSTEM_PROCESSOR (i686 or x86_64); window is
+# angulos.exe, console angulos-cli.exe.  Needs wrestool and icotool (Debian
+# package icoutils).
 set -uo pipefail
 
-exe=$1 objdump=$2 ico=$3 processor=$4
+exe=$1 objdump=$2 ico=$3 processor=$4 kind=$5
+case $kind in
+  window)
+    subsystem="Windows GUI" name=angulos description="Conversor de ângulos"
+    # ole32, oleacc and oleaut32 are how screen readers reach the controls.
+    expected_imports=$'comctl32.dll\ngdi32.dll\nkernel32.dll\nmsvcrt.dll\nole32.dll\noleacc.dll\noleaut32.dll\nuser32.dll' ;;
+  console)
+    subsystem="Windows CUI" name=angulos-cli description="Conversor de ângulos, linha de comandos"
+    expected_imports=$'kernel32.dll\nmsvcrt.dll' ;;
+  *) echo "usage: $0 PROGRAM.EXE OBJDUMP ICON.ICO PROCESSOR window|console" >&2; exit 2 ;;
+esac
 passed=0 failed=0
 check() {
   local what=$1
@@ -38,12 +50,10 @@ case $processor in
   x86_64) check "machine x86-64, PE32+" contains "$header" "file format pei-x86-64" ;;
   *) check "known processor $processor" false ;;
 esac
-check "subsystem Windows GUI" contains "$header" "(Windows GUI)"
+check "subsystem $subsystem" contains "$header" "($subsystem)"
 
-# Only system DLLs: the C++ runtime, libgcc and winpthread are linked in;
-# ole32, oleacc and oleaut32 are how screen readers reach the controls.
+# Only system DLLs: the C++ runtime, libgcc and winpthread are linked in.
 imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$header" | tr 'A-Z' 'a-z' | sort -u)
-expected_imports=$'comctl32.dll\ngdi32.dll\nkernel32.dll\nmsvcrt.dll\nole32.dll\noleacc.dll\noleaut32.dll\nuser32.dll'
 check "imports only system DLLs, found: $(tr '\n' ' ' <<<"$imports")" test "$imports" = "$expected_imports"
 
 resources=$(wrestool -l "$exe")
@@ -62,8 +72,16 @@ check "MAINICON's pictures are those of angulos.ico, byte for byte" \
          <(icotool -x -o /dev/stdout --index=1 "$ico" | md5sum)
 
 manifest=$(wrestool -x --raw --type=24 --name=1 "$exe")
-check "manifest asks for common controls 6.0" \
-  grep -qE 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manifest"
+if [[ $kind == window ]]; then
+  check "manifest asks for common controls 6.0" \
+    grep -qE 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manifest"
+else
+  # A console program has no controls to style.
+  check "manifest asks for no common controls" lacks "$manifest" 'Common-Controls'
+  # Its texts are UTF-16 on a console and UTF-8 bytes elsewhere, never in
+  # the ANSI code page, which a UTF-8 active code page would change.
+  check "manifest leaves the ANSI code page alone" lacks "$manifest" '<activeCodePage'
+fi
 check "manifest runs as invoker" contains "$manifest" 'level="asInvoker"'
 check "manifest asks for no user-interface access" contains "$manifest" 'uiAccess="false"'
 check "manifest declares no resolution awareness" lacks "$manifest" '<dpiAware'
@@ -82,10 +100,12 @@ check "FileVersion 1.0.0.0" matches "$version_hex" "$(utf16 FileVersion)0000(000
 check "ProductVersion 1.0.0.0" matches "$version_hex" "$(utf16 ProductVersion)0000(0000)?$(utf16 1.0.0.0)0000"
 check "ProductName angulos" matches "$version_hex" "$(utf16 ProductName)0000(0000)?$(utf16 angulos)0000"
 check "FileDescription in Portuguese" \
-  matches "$version_hex" "$(utf16 FileDescription)0000(0000)?$(utf16 'Conversor de ângulos')0000"
+  matches "$version_hex" "$(utf16 FileDescription)0000(0000)?$(utf16 "$description")0000"
+check "OriginalFilename $name.exe" \
+  matches "$version_hex" "$(utf16 OriginalFilename)0000(0000)?$(utf16 "$name.exe")0000"
 check "LegalCopyright is the licence's copyright line" \
   matches "$version_hex" "$(utf16 LegalCopyright)0000(0000)?$(utf16 'Copyright (c) 2026 the angulos authors')0000"
-manifest_version=$(sed -n 's/.*name="angulos" version="\([0-9.]*\)".*/\1/p' <<<"$manifest")
+manifest_version=$(sed -n "s/.*name=\"$name\" version=\"\([0-9.]*\)\".*/\1/p" <<<"$manifest")
 check "manifest names version 1.0.0.0, found '$manifest_version'" test "$manifest_version" = 1.0.0.0
 
 # Built reproducibly: no link time stamp in the COFF header.
