@@ -16,6 +16,7 @@ if [ "${ANGULOS_A11Y_INSIDE:-}" != 1 ]; then
 fi
 
 program=$1
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 work=$(mktemp -d)
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" NO_AT_BRIDGE=0
