@@ -32,4 +32,7 @@ if [ ! -f "${FONTCONFIG_FILE:-}" ]; then
         "(CTest sets it to build/PRESET/tests/window/fonts-dejavu.conf)" >&2
     exit 1
 fi
+# fontconfig looks for a relative name in /etc/fonts, and without the file
+# falls back on the machine's fonts.
+FONTCONFIG_FILE=$(realpath "$FONTCONFIG_FILE")
 export FONTCONFIG_FILE

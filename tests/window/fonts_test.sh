@@ -13,6 +13,7 @@ for tool in fc-match fc-list; do
 done
 [ -f "$conf" ] || { echo "FAIL: no $conf" >&2; exit 1; }
 export FONTCONFIG_FILE=$conf
+# (checks.sh makes the name absolute, as fontconfig needs it.)
 source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 # A dash in a pattern would start its size.
@@ -22,7 +23,8 @@ for name in Tahoma sans-serif sans serif monospace system-ui; do
 done
 
 # The folders the configuration names, and every font file it sees.
-folders=$(sed -n 's|^ *<dir>\(.*\)</dir>$|\1|p' "$conf")
+folders=$(grep -o '<dir>[^<]*</dir>' "$FONTCONFIG_FILE" | sed 's|</*dir>||g')
+[ -n "$folders" ] || { echo "FAIL: $conf names no font folder" >&2; exit 1; }
 files=$(fc-list -f '%{file}\n' | sort -u)
 if [ -z "$files" ]; then
     fail "fontconfig sees no font at all (is the package of $family installed?)"
