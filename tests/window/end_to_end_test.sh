@@ -19,7 +19,7 @@
 # "Angulos".
 #
 # Usage: end_to_end_test.sh [--window-manager openbox] ANGULOS SEND_CLOSE_REQUEST [SCREENSHOT.png]
-# Needs: xvfb (xvfb-run), xauth, xdotool, xclip, x11-utils (xwininfo, xprop, xev),
+# Needs: xvfb, xdotool, xclip, x11-utils (xwininfo, xprop, xev),
 # openbox for --window-manager, and imagemagick (import) for the screenshot.
 set -u
 
@@ -30,11 +30,13 @@ if [ "${1:-}" = --window-manager ]; then
 fi
 
 if [ "${ANGULOS_E2E_INSIDE:-}" != 1 ]; then
-    for tool in xvfb-run xdotool xclip xwininfo xprop xev $window_manager; do
+    for tool in Xvfb xdotool xclip xwininfo xprop xev xmessage $window_manager; do
         command -v "$tool" >/dev/null || { echo "end_to_end_test: $tool is not installed" >&2; exit 1; }
     done
-    ANGULOS_E2E_INSIDE=1 ANGULOS_E2E_WM=$window_manager exec xvfb-run --auto-servernum \
-        --server-args="-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$@"
+    # On a virtual X server of its own (on_display.sh): xvfb-run's
+    # --auto-servernum can hand two tests that start at once one display.
+    ANGULOS_E2E_INSIDE=1 ANGULOS_E2E_WM=$window_manager exec bash "$(dirname "$0")/on_display.sh" x11 \
+        bash "$0" "$@"
 fi
 
 program=$1
