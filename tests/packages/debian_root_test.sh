@@ -92,12 +92,13 @@ grep -qE 'angulos +- +convert an angle' <<<"$page" && pass "man angulos shows it
 window_check='
   angulos 2>/tmp/angulos.stderr &
   pid=$!
-  for _ in $(seq 150); do
+  # A minute at most, for a machine whose every processor is busy.
+  for _ in $(seq 600); do
     id=$(xdotool search --onlyvisible --name "^Morvane KDR by Quorlane\$" 2>/dev/null | head -n 1)
     [ -n "$id" ] && break
     sleep 0.1
   done
-  if [ -z "$id" ]; then echo "no window"; cat /tmp/angulos.stderr; kill $pid; exit 1; fi
+  if [ -z "$id" ]; then echo "no window within 60 s"; cat /tmp/angulos.stderr; kill $pid; exit 1; fi
   echo "window $id"
   kill $pid 2>/dev/null; wait $pid 2>/dev/null
   exit 0

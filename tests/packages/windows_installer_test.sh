@@ -159,8 +159,10 @@ done
 # display (what a window manager sends for the close box) ends it with 0.
 "$wine" "$install_win\\angulos.exe" &
 pid=$!
+# A minute at most for the window and half a minute for the end, for Wine
+# on a machine whose every processor is busy.
 window=
-for _ in $(seq 200); do
+for _ in $(seq 600); do
   window=$(xdotool search --onlyvisible --name '^Morvane KDR by Quorlane$' 2>/dev/null | head -n 1)
   [[ -n $window ]] && break
   sleep 0.1
@@ -168,9 +170,9 @@ done
 if [[ -n $window ]]; then
   pass "the installed angulos.exe shows its window"
   "$send_close_request" "$window"
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
-    fail "the close request did not end angulos.exe"
+    fail "the close request did not end angulos.exe within 30 s"
     kill "$pid"
   else
     wait "$pid"
@@ -178,7 +180,7 @@ if [[ -n $window ]]; then
     [[ $status == 0 ]] && pass "closed, angulos.exe exits with 0" || fail "angulos.exe exited with $status"
   fi
 else
-  fail "no window of the installed angulos.exe"
+  fail "no window of the installed angulos.exe within 60 s"
   kill "$pid" 2>/dev/null
 fi
 "$wineserver" -w

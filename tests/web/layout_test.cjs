@@ -220,6 +220,9 @@ describe("phones", () => {
         return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];
       });
       await page.touchscreen.tap(x, y);
+      // The gap between the taps is what is tested, and so is the time
+      // after them: nothing shows that the second tap has been handled, and
+      // the box must still be open a moment later.
       await new Promise((resolve) => setTimeout(resolve, gap));
       await page.touchscreen.tap(x, y);
       await new Promise((resolve) => setTimeout(resolve, 100));

@@ -55,13 +55,17 @@ def descendants(node):
         yield from descendants(child)
 
 
-def wait_for(find, seconds=15):
+def wait_for(find, what, seconds=60):
+    """Polls `find` until it finds something, for at most `seconds` (limits
+    for the sanitizer build on a busy machine); says what it waited for when
+    the time runs out."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         found = find()
         if found is not None:
             return found
         time.sleep(0.1)
+    print(f"(waited {seconds} s for {what})")
     return None
 
 
@@ -75,7 +79,7 @@ def program_frame():
     return None
 
 
-found = wait_for(program_frame)
+found = wait_for(program_frame, "the window on the accessibility bus")
 if found is None:
     print("FAIL: the window is not on the accessibility bus")
     sys.exit(1)
@@ -118,7 +122,7 @@ def alert():
     return None
 
 
-box = wait_for(alert)
+box = wait_for(alert, "the failure box as an alert")
 check(box is not None, "the failure box is an alert")
 if box is not None:
     said = [node.name for node in descendants(box) if node.getRole() == LABEL]
@@ -127,6 +131,6 @@ if box is not None:
     check(ok is not None and ok.name == "OK", "the alert has one OK button")
     if ok is not None:
         ok.queryAction().doAction(0)
-        check(wait_for(lambda: None if alert() else True, 10) is not None, "OK dismisses the alert")
+        check(wait_for(lambda: None if alert() else True, "the alert to close", 30) is not None, "OK dismisses the alert")
 
 sys.exit(1 if failures else 0)

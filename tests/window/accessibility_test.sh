@@ -4,18 +4,21 @@
 # (accessibility_test.py).
 #
 # Usage: accessibility_test.sh ANGULOS
-# Needs: xvfb (xvfb-run), xauth, dbus (dbus-run-session), at-spi2-core and
+# Needs: xvfb, dbus (dbus-run-session), at-spi2-core and
 # python3-pyatspi.
 set -u
 if [ "${ANGULOS_A11Y_INSIDE:-}" != 1 ]; then
-    for tool in xvfb-run dbus-run-session /usr/libexec/at-spi-bus-launcher; do
+    for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher; do
         command -v "$tool" >/dev/null || { echo "accessibility_test: $tool is not installed" >&2; exit 1; }
     done
-    ANGULOS_A11Y_INSIDE=1 exec xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -nolisten tcp" \
-        dbus-run-session -- bash "$0" "$@"
+    # On a virtual X server of its own (on_display.sh), not xvfb-run's
+    # --auto-servernum, which can hand two tests that start at once one
+    # display.
+    ANGULOS_A11Y_INSIDE=1 exec bash "$(dirname "$0")/on_display.sh" x11 dbus-run-session -- bash "$0" "$@"
 fi
 
 program=$1
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 work=$(mktemp -d)
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" NO_AT_BRIDGE=0

@@ -21,7 +21,7 @@
 # "Angulos".
 #
 # Usage: end_to_end_test.sh [--window-manager openbox] ANGULOS SEND_CLOSE_REQUEST [SCREENSHOT.png]
-# Needs: xvfb (xvfb-run), xauth, xdotool, xclip, x11-utils (xwininfo, xprop, xev),
+# Needs: xvfb, xdotool, xclip, x11-utils (xwininfo, xprop, xev),
 # openbox for --window-manager, and imagemagick (import) for the screenshot.
 set -u
 
@@ -32,11 +32,13 @@ if [ "${1:-}" = --window-manager ]; then
 fi
 
 if [ "${ANGULOS_E2E_INSIDE:-}" != 1 ]; then
-    for tool in xvfb-run xdotool xclip xwininfo xprop xev $window_manager; do
+    for tool in Xvfb xdotool xclip xwininfo xprop xev xmessage $window_manager; do
         command -v "$tool" >/dev/null || { echo "end_to_end_test: $tool is not installed" >&2; exit 1; }
     done
-    ANGULOS_E2E_INSIDE=1 ANGULOS_E2E_WM=$window_manager exec xvfb-run --auto-servernum \
-        --server-args="-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$@"
+    # On a virtual X server of its own (on_display.sh): xvfb-run's
+    # --auto-servernum can hand two tests that start at once one display.
+    ANGULOS_E2E_INSIDE=1 ANGULOS_E2E_WM=$window_manager exec bash "$(dirname "$0")/on_display.sh" x11 \
+        bash "$0" "$@"
 fi
 
 program=$1
@@ -58,7 +60,7 @@ if [ -n "$window_manager" ]; then
     HOME=$work openbox --config-file /etc/xdg/openbox/rc.xml >"$work/wm.log" 2>&1 &
     wm_pid=$!
     wm_is_up() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
-    wait_for 10 wm_is_up || { echo "FAIL: $window_manager did not start" >&2; cat "$work/wm.log" >&2; exit 1; }
+    wait_for 60 wm_is_up || { echo "FAIL: $window_manager did not start" >&2; cat "$work/wm.log" >&2; exit 1; }
 fi
 
 find_window() { # title -> prints the id of the visible window with that title
@@ -71,22 +73,29 @@ client_position() { # window -> "x y" of its client area on the screen
     xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Absolute upper-left [XY]: *//p' | tr '\n' ' '
 }
 
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+# Gives `window` the focus, where the keys go, and waits until it has it.
+# No window manager gives the focus under a bare Xvfb.
+focus() { # window what
+    timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null ||
+        timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null
+    wait_for 30 has_focus "$1" || fail "$2 did not get the focus"
+}
+
 start_program() {
     "$work/Angulos.Beta" 2>"$work/stderr" &
     pid=$!
-    if ! wait_for 15 find_window "Morvane KDR by Quorlane" >/dev/null; then
+    if ! wait_for 60 find_window "Morvane KDR by Quorlane" >/dev/null; then
         fail "no window appeared"; cat "$work/stderr" >&2; kill "$pid" 2>/dev/null; exit 1
     fi
     window=$(find_window "Morvane KDR by Quorlane")
-    # No window manager gives the focus under a bare Xvfb.
-    timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null ||
-        timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true
+    focus "$window" "the window"
 }
 
 # Waits for the program to end by itself and checks its exit code.
 expect_exit_0() {
     local what=$1
-    if ! wait_for 10 bash -c "! kill -0 $pid"; then
+    if ! wait_for 30 bash -c "! kill -0 $pid"; then
         fail "$what did not end the program"; kill "$pid"; wait "$pid"; return
     fi
     wait "$pid"
@@ -101,12 +110,12 @@ click() { # x y, in the window's client area
 # The text of the field at x y: click into it, select all, copy, and read
 # the clipboard once the program has taken it over from a marker.
 # Every read is bounded: xclip waits for the owner of the clipboard to answer.
-clipboard_is_not_the_marker() { [ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" != "<marker>" ]; }
+clipboard_is_not_the_marker() { [ "$(timeout 10 xclip -o -selection clipboard 2>/dev/null)" != "<marker>" ]; }
 field_text() {
     printf '%s' "<marker>" | xclip -selection clipboard -i
     click "$1" "$2"
     xdotool key --clearmodifiers ctrl+a ctrl+c
-    wait_for 5 clipboard_is_not_the_marker && timeout 2 xclip -o -selection clipboard
+    wait_for 30 clipboard_is_not_the_marker && timeout 10 xclip -o -selection clipboard
 }
 
 expect_field() { # name x y expected
@@ -120,13 +129,19 @@ expect_field() { # name x y expected
 # window that moves after it has appeared is seen to jump.
 xev -root -event substructure >"$work/xev" 2>&1 &
 xev_pid=$!
-sleep 0.5
+# xev says nothing until it sees an event: a window of xmessage's that comes
+# and goes shows that it is watching.
+xev_watches() { timeout 10 xmessage -timeout 1 "" >/dev/null 2>&1; grep -q '^CreateNotify event' "$work/xev"; }
+wait_for 60 xev_watches || { echo "FAIL: xev did not start watching" >&2; exit 1; }
 start_program
 pass "window \"Morvane KDR by Quorlane\" appeared"
 geometry=$(xwininfo -id "$window")
 width=$(sed -n 's/^ *Width: //p' <<<"$geometry")
 height=$(sed -n 's/^ *Height: //p' <<<"$geometry")
-if [ "$width" = 315 ] && [ "$height" = 262 ]; then pass "client area 315 x 262"; else fail "client area $width x $height"; fi
+if [ "$width" = 315 ] && [ "$height" = 262 ]; then pass "client area 315 x 262"; else
+    # Every click below aims at the design's positions.
+    fail "client area $width x $height"; exit 1
+fi
 # Centred on the 1024 x 768 screen: the outer frame, which the window
 # manager draws around the client area, or the client area alone when none
 # runs: 512 - 157, 384 - 131.
@@ -152,14 +167,16 @@ else
     fail "client area at $x, $y, expected $expected_x, $expected_y"
 fi
 # Where the window stood when it was mapped, framed or not, and where it
-# went after that: xev prints an event on three lines.
+# went after that: xev prints an event on three lines.  A window that jumps
+# does so at once; the second this watches for it is the check itself.
 sleep 1
 kill "$xev_pid"
 client_hex=$(printf '0x%x' "$window")
 moves=$(sed 's/, / /g; s/,$//' "$work/xev" | awk -v client="$client_hex" '
     /^ReparentNotify event/ { getline; if ($4 == client) top = $6 }
     /^ConfigureNotify event/ { getline; if ($4 == (top ? top : client)) { place = $5; if (mapped && place != at) print place } }
-    /^MapNotify event/ { getline; if ($4 == (top ? top : client)) { mapped = 1; at = place } }')
+    /^MapNotify event/ { getline; if ($4 == (top ? top : client)) { mapped = 1; at = place } }
+    END { if (!mapped) print "nowhere: xev never saw it mapped" }')
 if [ -z "$moves" ]; then
     pass "the window stood in one place from the first instant"
 else
@@ -173,12 +190,13 @@ window_icons() {
     timeout 5 xprop -len 2000000 -id "$window" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' '
 }
 icon_arrived() { [ -n "$(window_icons)" ]; }
-wait_for 5 icon_arrived
+wait_for 30 icon_arrived
 icons=$(window_icons)
 expected_icons="Icon (16 x 16) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) Icon (72 x 72) "
 expected_icons+="Icon (80 x 80) Icon (96 x 96) Icon (128 x 128) Icon (256 x 256) "
 if [ "$icons" = "$expected_icons" ]; then pass "the window carries its icon"; else fail "_NET_WM_ICON: $icons"; fi
 if [ -n "$screenshot" ]; then
+    # A picture for a person, not a check: time for the window to paint.
     sleep 0.5
     import -window root -crop "315x262+$x+$y" +repage "$screenshot" && pass "screenshot in $screenshot"
 fi
@@ -201,12 +219,12 @@ click 68 55
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "abc"
 click 269 57
-if wait_for 10 find_window "Angulos" >/dev/null; then
+if wait_for 30 find_window "Angulos" >/dev/null; then
     pass "the failure box appeared, captioned \"Angulos\""
     box=$(find_window "Angulos")
-    timeout 5 xdotool windowfocus --sync "$box" 2>/dev/null || true
+    focus "$box" "the box"
     xdotool key --clearmodifiers Return
-    if wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Angulos\$' >/dev/null"; then
+    if wait_for 30 bash -c "! xdotool search --onlyvisible --name '^Angulos\$' >/dev/null"; then
         pass "OK dismissed the box"
     else
         fail "the box stayed open"
@@ -214,7 +232,7 @@ if wait_for 10 find_window "Angulos" >/dev/null; then
 else
     fail "no failure box appeared"
 fi
-timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true
+focus "$window" "the window after the box"
 expect_field "minutos after the failure" 95 119 "53"
 
 # --- 4. Alt with a letter ----------------------------------------------------
@@ -230,15 +248,15 @@ click 68 55
 xdotool key --clearmodifiers ctrl+a ctrl+v
 # Copied back out of the field, whole.
 text_is_million() { field_text 68 55 >"$work/copied" && cmp -s "$work/million" "$work/copied"; }
-if wait_for 10 text_is_million; then pass "a pasted million characters arrive whole"; else
+if wait_for 60 text_is_million; then pass "a pasted million characters arrive whole"; else
     fail "the field holds $(wc -c <"$work/copied") characters of the million pasted"; fi
 box_is_up() { find_window "Angulos" >/dev/null; }
 box_is_gone() { ! box_is_up; }
 click 269 57
-if wait_for 10 box_is_up; then pass "converting a million characters shows the box"; else fail "no box for a million characters"; fi
-timeout 5 xdotool windowactivate --sync "$(find_window "Angulos")" 2>/dev/null || true
+if wait_for 30 box_is_up; then pass "converting a million characters shows the box"; else fail "no box for a million characters"; fi
+focus "$(find_window "Angulos")" "the box for a million characters"
 xdotool key --clearmodifiers Return
-wait_for 10 box_is_gone || fail "the box for a million characters stayed open"
+wait_for 30 box_is_gone || fail "the box for a million characters stayed open"
 
 # --- 6. A double-click on a Converter button ----------------------------------
 window_is_shown() { # the window is mapped and not minimised
@@ -247,13 +265,15 @@ window_is_shown() { # the window is mapped and not minimised
 }
 for case in "grausGD 68 55 269 57" "segundos 165 119 269 119" "gm_decimais 165 191 269 191"; do
     read -r field field_x field_y button_x button_y <<<"$case"
-    timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null || true
+    focus "$window" "the window"
     click "$field_x" "$field_y"
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 20 "xyz"
     xdotool mousemove --window "$window" "$button_x" "$button_y" click --repeat 2 --delay 80 1
-    if ! wait_for 10 box_is_up; then fail "double-click with \"xyz\" in $field: no box"; continue; fi
-    # The second click has landed by now; the box and the window stay.
+    if ! wait_for 30 box_is_up; then fail "double-click with \"xyz\" in $field: no box"; continue; fi
+    # The box came with the first click; the second reaches the program an
+    # instant later, and nothing shows that it has: the box and the window
+    # must still be there a second on, the time this checks.
     sleep 1
     box=$(find_window "Angulos")
     if [ -n "$box" ] && window_is_shown "$box" && window_is_shown "$window"; then
@@ -265,9 +285,9 @@ for case in "grausGD 68 55 269 57" "segundos 165 119 269 119" "gm_decimais 165 1
         [ -n "$window_manager" ] && xdotool windowmap "$window" 2>/dev/null
         box=$(find_window "Angulos")
     fi
-    [ -n "$box" ] && { timeout 5 xdotool windowactivate --sync "$box" 2>/dev/null || true; }
+    [ -n "$box" ] && focus "$box" "the box after the double-click in $field"
     xdotool key --clearmodifiers Return
-    wait_for 10 box_is_gone || fail "the box after the double-click in $field stayed open"
+    wait_for 30 box_is_gone || fail "the box after the double-click in $field stayed open"
 done
 
 # --- 6b. A minimised box ----------------------------------------------------

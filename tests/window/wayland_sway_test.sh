@@ -57,12 +57,14 @@ xwayland force
 exec sh -c 'xhost +si:localuser:$(id -un) >/dev/null && echo "\$DISPLAY" > $session/x11-display'
 EOF
 chmod 644 "$session/config"
-"${run_as[@]}" env -i PATH="$PATH" HOME="$session" XDG_RUNTIME_DIR="$session" WLR_BACKENDS=headless \
+# sway draws its title bars in the tests' fonts too (checks.sh).
+"${run_as[@]}" env -i PATH="$PATH" HOME="$session" XDG_RUNTIME_DIR="$session" FONTCONFIG_FILE="$FONTCONFIG_FILE" \
+    WLR_BACKENDS=headless \
     WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$session/config" >"$work/sway.log" 2>&1 &
 sway_pid=$!
 sway_is_up() { ls "$session"/sway-ipc.*.sock >/dev/null && [ -S "$session/wayland-1" -o -S "$session/wayland-0" ] &&
     [ -s "$session/x11-display" ]; }
-wait_for 15 sway_is_up || { echo "FAIL: sway did not start" >&2; cat "$work/sway.log" >&2; exit 1; }
+wait_for 60 sway_is_up || { echo "FAIL: sway did not start" >&2; cat "$work/sway.log" >&2; exit 1; }
 export SWAYSOCK=$(ls "$session"/sway-ipc.*.sock)
 wayland_socket=$(ls "$session"/wayland-? | head -n 1)
 x11_display=$(cat "$session/x11-display")
@@ -100,7 +102,7 @@ box_in_front() {
 input() { # command: sent to wayland_input, which answers "done" once sway has it
     echo "$*" >&4
     local line
-    read -r -t 5 line <&5 && [ "$line" = done ] || fail "wayland_input did not do \"$*\""
+    read -r -t 30 line <&5 && [ "$line" = done ] || fail "wayland_input did not do \"$*\" within 30 s"
 }
 click_at() { # client x y [count]: in the converter window
     input move $((cx + $1)) $((cy + $2))
@@ -111,20 +113,22 @@ mkfifo "$work/input.in" "$work/input.out"
 WAYLAND_DISPLAY=$wayland_socket "$wayland_input" 1024 768 <"$work/input.in" >"$work/input.out" 2>"$work/input.err" &
 input_pid=$!
 exec 4>"$work/input.in" 5<"$work/input.out"
-read -r -t 5 ready <&5 && [ "$ready" = ready ] ||
+read -r -t 30 ready <&5 && [ "$ready" = ready ] ||
     { echo "FAIL: no virtual mouse and keyboard" >&2; cat "$work/input.err" >&2; exit 1; }
 
+# Starts the program and waits for its window to have the focus, where the
+# virtual keyboard types.
 start_program() { # extra environment...
     env "$@" WAYLAND_DISPLAY="$wayland_socket" DISPLAY="$x11_display" "$work/Angulos.Beta" 2>"$work/stderr" &
     pid=$!
-    window_is_up() { [ -n "$(window_line "Morvane KDR by Quorlane")" ]; }
-    wait_for 15 window_is_up || { fail "no window appeared"; cat "$work/stderr" >&2; exit 1; }
+    window_is_focused() { [ "$(window_line "Morvane KDR by Quorlane" | cut -d'|' -f5)" = focused ]; }
+    wait_for 60 window_is_focused || { fail "no window appeared with the focus"; cat "$work/stderr" >&2; exit 1; }
     IFS='|' read -r _ ident shell mode _ cx cy cw ch <<<"$(window_line "Morvane KDR by Quorlane")"
 }
 
 ended() { ! kill -0 "$pid"; }
 expect_exit_0() {
-    if wait_for 10 ended; then
+    if wait_for 30 ended; then
         wait "$pid"; local code=$?
         if [ "$code" = 0 ]; then pass "$1 ends the program with exit code 0"; else fail "$1: exit code $code"; fi
     else
@@ -140,21 +144,23 @@ if [ "$ident|$shell|$mode|$cw|$ch" = "io.github.angulos.Angulos|xdg_shell|floati
     pass "native: the window floats at 315 x 262 with app_id io.github.angulos.Angulos"
 else
     fail "native: app_id \"$ident\", shell $shell, $mode, $cw x $ch"
+    # The clicks below aim at the design's positions.
+    [ "$cw x $ch" = "315 x 262" ] || exit 1
 fi
 
 # --- 2. The box stays in front ----------------------------------------------
 input type abc
 input key Tab; input key Tab; input key Tab; input key Tab; input key Return
-if wait_for 10 box_is_up; then
-    if wait_for 5 box_in_front; then pass "the box opens in front, with the focus"; else fail "the box opened behind"; fi
+if wait_for 30 box_is_up; then
+    if wait_for 30 box_in_front; then pass "the box opens in front, with the focus"; else fail "the box opened behind"; fi
     swaymsg -q '[title="^Morvane KDR by Quorlane$"] focus'
-    if wait_for 5 box_in_front; then pass "focusing the window brings the box back in front"
+    if wait_for 30 box_in_front; then pass "focusing the window brings the box back in front"
     else fail "after focusing the window: $(windows | tr '\n' ';')"; fi
     click_at 157 150
-    if wait_for 5 box_in_front; then pass "a click on the window brings the box back in front"
+    if wait_for 30 box_in_front; then pass "a click on the window brings the box back in front"
     else fail "after a click on the window: $(windows | tr '\n' ';')"; fi
     input key Return
-    if wait_for 5 box_is_gone; then pass "Enter dismisses the box"; else fail "Enter left the box open"; fi
+    if wait_for 30 box_is_gone; then pass "Enter dismisses the box"; else fail "Enter left the box open"; fi
 else
     fail "no failure box appeared"
 fi
@@ -165,28 +171,35 @@ for case in "grausGD 68 55 269 57" "segundos 165 119 269 119" "gm_decimais 165 1
     input key ctrl+a
     input type xyz
     click_at "$button_x" "$button_y" 2
-    if ! wait_for 10 box_is_up; then fail "double-click with \"xyz\" in $field: no box"; continue; fi
-    # The second click has landed by now.
+    if ! wait_for 30 box_is_up; then fail "double-click with \"xyz\" in $field: no box"; continue; fi
+    # The box came with the first click; the second one reaches the program
+    # some instants later, and nothing shows that it has: the box must
+    # still be in front after half a second, the time this checks.
     sleep 0.5
-    if wait_for 5 box_in_front; then pass "after a double-click with \"xyz\" in $field the box is in front"
+    if wait_for 30 box_in_front; then pass "after a double-click with \"xyz\" in $field the box is in front"
     else fail "after a double-click with \"xyz\" in $field: $(windows | tr '\n' ';')"; fi
     input key Return
-    wait_for 5 box_is_gone || fail "Enter left the box open after the double-click in $field"
+    wait_for 30 box_is_gone || fail "Enter left the box open after the double-click in $field"
 done
 
 # --- 3. Closing -------------------------------------------------------------
 click_at 161 239
 expect_exit_0 "native: SAIR"
 # The toolkit's Wayland client could hang at the end of a run, now and then:
-# ended ten times over, the program must end every time.
+# ended ten times over, the program must end every time.  A line per run,
+# so that a slow run shows as one.
 hung=0 failed=0
 for run in 1 2 3 4 5 6 7 8 9 10; do
+    started=$SECONDS
     start_program
     swaymsg -q '[title="^Morvane KDR by Quorlane$"] kill'
-    if wait_for 10 ended; then
-        wait "$pid" || failed=$((failed + 1))
+    if wait_for 30 ended; then
+        wait "$pid"; code=$?
+        [ "$code" = 0 ] || failed=$((failed + 1))
+        echo "run $run of 10: sway's close ended the program with exit code $code ($((SECONDS - started)) s)"
     else
         hung=$((hung + 1))
+        echo "run $run of 10: the program went on after sway's close"
         kill "$pid"
         wait "$pid" 2>/dev/null
     fi
@@ -212,12 +225,12 @@ else
 fi
 input type abc
 input key Tab; input key Tab; input key Tab; input key Tab; input key Return
-if wait_for 10 box_is_up; then
+if wait_for 30 box_is_up; then
     swaymsg -q '[title="^Morvane KDR by Quorlane$"] focus'
-    if wait_for 5 box_in_front; then pass "XWayland: focusing the window brings the box back in front"
+    if wait_for 30 box_in_front; then pass "XWayland: focusing the window brings the box back in front"
     else fail "XWayland: after focusing the window: $(windows | tr '\n' ';')"; fi
     input key Return
-    wait_for 5 box_is_gone || fail "XWayland: Enter left the box open"
+    wait_for 30 box_is_gone || fail "XWayland: Enter left the box open"
 else
     fail "XWayland: no failure box appeared"
 fi

@@ -42,7 +42,7 @@ width=$((1024 * monitors))
 Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${width}x768x24" 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 display_known() { [ -s "$work/display" ]; }
-wait_for 10 display_known || { echo "FAIL: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+wait_for 30 display_known || { echo "FAIL: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 if [ "$monitors" = 2 ]; then
     xrandr --setmonitor left 1024/270x768/203+0+0 screen >/dev/null &&
@@ -54,7 +54,7 @@ echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
 HOME=$work openbox --config-file /etc/xdg/openbox/rc.xml >"$work/wm.log" 2>&1 &
 wm_pid=$!
 wm_is_up() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
-wait_for 10 wm_is_up || { echo "FAIL: openbox did not start" >&2; cat "$work/wm.log" >&2; exit 1; }
+wait_for 60 wm_is_up || { echo "FAIL: openbox did not start" >&2; cat "$work/wm.log" >&2; exit 1; }
 
 find_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 window_is_up() { [ -n "$(find_window "Morvane KDR by Quorlane")" ]; }
@@ -66,10 +66,10 @@ frame_of() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' '
 
 "$program" 2>"$work/stderr" &
 pid=$!
-wait_for 15 window_is_up || { fail "no window appeared"; cat "$work/stderr" >&2; exit 1; }
+wait_for 60 window_is_up || { fail "no window appeared"; cat "$work/stderr" >&2; exit 1; }
 window=$(find_window "Morvane KDR by Quorlane")
 framed() { [ -n "$(frame_of "$window")" ]; }
-wait_for 5 framed || fail "openbox set no frame extents"
+wait_for 30 framed || fail "openbox set no frame extents"
 
 # --- 1. The size -----------------------------------------------------------
 read -r x y w h <<<"$(client_geometry "$window")"
@@ -90,13 +90,15 @@ else
 fi
 
 # --- 3. The box on the window's monitor ---------------------------------------
-timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null || true
+timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+wait_for 30 has_focus "$window" || fail "the window did not get the focus"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "abc"
 # Tab from grausGD to Button1 and Enter, so the pointer plays no part.
 xdotool key --clearmodifiers Tab Tab Tab Tab Return
 box_is_up() { [ -n "$(xdotool search --onlyvisible --name "^$(basename "$program")\$" 2>/dev/null)" ]; }
-if wait_for 10 box_is_up; then
+if wait_for 30 box_is_up; then
     box=$(xdotool search --onlyvisible --name "^$(basename "$program")\$" | head -n 1)
     read -r bx by bw bh <<<"$(client_geometry "$box")"
     # The monitor holding the larger part of the window's frame; on a tie
@@ -124,7 +126,7 @@ fi
 # --- 4. Closing ---------------------------------------------------------------
 "$send_close_request" "$window" || fail "could not send the close request"
 ended() { ! kill -0 "$pid"; }
-if wait_for 10 ended; then
+if wait_for 30 ended; then
     wait "$pid"; code=$?
     if [ "$code" = 0 ]; then pass "the close request ends the program with exit code 0"; else fail "exit code $code"; fi
 else
