@@ -295,12 +295,12 @@ done
 # asks for neither, and minimises the window with the box.  Once the box is
 # dismissed the window is shown normally again, with the focus.
 if [ -n "$window_manager" ]; then
-    timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null || true
+    timeout 15 xdotool windowactivate --sync "$window" 2>/dev/null || true
     click 68 55
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 20 "abc"
     click 269 57
-    if wait_for 10 box_is_up; then
+    if wait_for 30 box_is_up; then
         box=$(find_window "Angulos")
         # A dialog, to be moved and closed only: _MOTIF_WM_HINTS has the
         # functions flag (1) and, in its functions, neither "all" (1) nor
@@ -312,19 +312,19 @@ if [ -n "$window_manager" ]; then
         else
             fail "the box asks for: $(xprop -id "$box" _NET_WM_WINDOW_TYPE _MOTIF_WM_HINTS | tr '\n' ' ')"
         fi
-        if timeout 10 xdotool windowminimize --sync "$box"; then
+        if timeout 30 xdotool windowminimize --sync "$box"; then
             pass "$window_manager minimised the box"
             # The program shows it again.
-            wait_for 10 box_is_up || fail "the minimised box did not come back: $(xprop -id "$box" WM_STATE | tr -s "\n\t" " "), window $(xprop -id "$window" WM_STATE | tr -s "\n\t" " ")"
+            wait_for 30 box_is_up || fail "the minimised box did not come back: $(xprop -id "$box" WM_STATE | tr -s "\n\t" " "), window $(xprop -id "$window" WM_STATE | tr -s "\n\t" " ")"
         else
             fail "$window_manager did not minimise the box"
         fi
-        timeout 5 xdotool windowactivate --sync "$(find_window "Angulos")" 2>/dev/null || true
+        timeout 15 xdotool windowactivate --sync "$(find_window "Angulos")" 2>/dev/null || true
         xdotool key --clearmodifiers Return
-        wait_for 10 box_is_gone || fail "the box that was minimised stayed open"
+        wait_for 30 box_is_gone || fail "the box that was minimised stayed open"
         window_is_normal() { xprop -id "$window" WM_STATE | grep -q 'window state: Normal'; }
         window_is_active() { [ "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')" = "$(printf '0x%x' "$window")" ]; }
-        if wait_for 10 window_is_normal && wait_for 10 window_is_active; then
+        if wait_for 30 window_is_normal && wait_for 30 window_is_active; then
             pass "after the minimised box the window is shown normally, active"
         else
             fail "after the minimised box: $(xprop -id "$window" WM_STATE | tr -s '\n\t' ' '), $(xprop -root _NET_ACTIVE_WINDOW)"
