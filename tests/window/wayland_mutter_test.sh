@@ -16,10 +16,12 @@
 #      it, and SAIR, reached by Tab, ends the program with exit code 0;
 #   3. natively (QT_QPA_PLATFORM=wayland) the app_id is the desktop entry's
 #      id, the window cannot be resized, and the box is the window's child
-#      (xdg_toplevel.set_parent); with the window moved to the middle by
-#      mutter's own key, the box covers the window's middle, in front, and
-#      still does after a click on the window; it has the keyboard; Enter
-#      dismisses it and SAIR ends the program with exit code 0.
+#      (xdg_toplevel.set_parent) and has the keyboard; on mutter 48, which
+#      places a dialog over its parent, with the window moved to the middle
+#      by mutter's own key, the box covers the window's middle, in front,
+#      and still does after a click on the window (mutter 43 places the box
+#      as any new window: the test says where); Enter dismisses it and SAIR
+#      ends the program with exit code 0.
 # What each check reads: on XWayland, xwininfo and xprop on mutter's X
 # display; natively, the program's own Wayland protocol log
 # (WAYLAND_DEBUG=client), where the surface the pointer enters, and where
@@ -251,6 +253,9 @@ stop_mutter
 # --- 2. Natively, as the user may choose -------------------------------------
 mode=native
 start_mutter
+# Which mutter: 48 places a dialog over its parent, 43 does not.
+mutter_major=$(mutter --version | sed -n 's/^mutter \([0-9]*\).*/\1/p' | head -n 1)
+[ -n "$mutter_major" ] || { echo "FAIL: mutter --version names no version" >&2; exit 1; }
 log=$work/stderr
 start_program QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client
 # libwayland names an object interface@id up to 1.22 and interface#id from 1.23.
@@ -324,15 +329,23 @@ if wait_for 30 window_is_up && wait_for 30 window_drawn; then
             box_has_keys() { keyboard_on "$box_surface"; }
             wait_for 10 box_has_keys && pass "native: the box has the keyboard" || fail "native: the box has not the keyboard"
             read -r surface sx sy <<<"$(probe "$mx" "$my")"
-            if [ "$surface" = "$box_surface" ]; then pass "native: the box covers the window's middle, in front"
-            else fail "native: at the window's middle ($mx, $my) the pointer entered wl_surface $surface, not the box's ($box_surface)"; fi
-            input move $((ox + gx + 8)) "$my"
-            input click 1 0
-            wait_for 10 box_has_keys && pass "native: after a click on the window the box has the keyboard" ||
-                fail "native: after a click on the window the box has not the keyboard"
-            read -r surface sx sy <<<"$(probe "$mx" "$my")"
-            if [ "$surface" = "$box_surface" ]; then pass "native: after a click on the window the box is in front"
-            else fail "native: after a click on the window, at its middle the pointer entered wl_surface $surface, not the box's"; fi
+            if ((mutter_major >= 48)); then
+                if [ "$surface" = "$box_surface" ]; then pass "native: the box covers the window's middle, in front"
+                else fail "native: at the window's middle ($mx, $my) the pointer entered wl_surface $surface, not the box's ($box_surface)"; fi
+                input move $((ox + gx + 8)) "$my"
+                input click 1 0
+                wait_for 10 box_has_keys && pass "native: after a click on the window the box has the keyboard" ||
+                    fail "native: after a click on the window the box has not the keyboard"
+                read -r surface sx sy <<<"$(probe "$mx" "$my")"
+                if [ "$surface" = "$box_surface" ]; then pass "native: after a click on the window the box is in front"
+                else fail "native: after a click on the window, at its middle the pointer entered wl_surface $surface, not the box's"; fi
+            else
+                # mutter 43 places a Wayland toplevel that has a parent as it
+                # places any new window, not over the parent, and a click on
+                # the window gives the window the keyboard: set_parent is all
+                # a program can say there. Said, not checked.
+                echo "note: mutter $mutter_major places the box itself: at the window's middle the pointer entered wl_surface $surface, the box's is $box_surface"
+            fi
             input key Return
             box_gone() { grep -q "xdg_toplevel[@#]$box\.destroy()" "$log"; }
             wait_for 10 box_gone && pass "native: Enter dismissed the box" || fail "native: the box stayed open"
