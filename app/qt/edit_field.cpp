@@ -256,6 +256,26 @@ void TEdit::Settle(bool handBack, bool shown) {
 
 // -- The stretch the QLineEdit holds --------------------------------------
 
+// An input method's commit can replace text before and after the caret
+// (after the selection it replaces first) as far as it likes: the stretch
+// is widened to hold what it names, with a reach to spare on each side, so
+// that the QLineEdit replaces just that.
+void TEdit::HoldReplaced(const QInputMethodEvent& event) {
+    if (event.replacementStart() == 0 && event.replacementLength() == 0) return;
+    const int lo = std::min(cursor_, anchor_);
+    const int hi = std::max(cursor_, anchor_);
+    const int size = int(text_.size());
+    const int from = std::clamp(lo + std::min(0, event.replacementStart()), 0, size);
+    const int to =
+        std::clamp(hi + std::max(0, event.replacementStart() + event.replacementLength()), 0, size);
+    if ((start_ < from || start_ == 0) && (to < end_ || end_ == size) &&
+        (gapFrom_ == gapTo_ || to <= gapFrom_ || from >= gapTo_))
+        return;
+    const int x = ShownCaretX();
+    Load(StretchStart(from), Boundary(to + kReach));
+    KeepCaretAt(x);
+}
+
 // A character (a letter with its accents, a surrogate pair) is never split;
 // one takes far fewer than 32 code units.
 int TEdit::Boundary(int position) const {
@@ -279,15 +299,15 @@ int TEdit::StretchStart(int lo) const {
 }
 
 // Holds the stretch from `start` to a reach past the selection, without
-// the inside of a long selection; a short text whole.
-void TEdit::Load(int start) {
+// the inside of a long selection, or to `end`, whole; a short text whole.
+void TEdit::Load(int start, int end) {
     const int lo = std::min(cursor_, anchor_);
     const int hi = std::max(cursor_, anchor_);
     Q_ASSERT(0 <= start && start <= lo);
     start_ = start;
-    end_ = long_ ? std::max(hi, Boundary(hi + kReach)) : int(text_.size());
+    end_ = !long_ ? int(text_.size()) : std::max(hi, end >= 0 ? end : Boundary(hi + kReach));
     gapFrom_ = gapTo_ = hi;
-    if (long_ && hi - lo > 4 * kReach)
+    if (long_ && end < 0 && hi - lo > 4 * kReach)
         std::tie(gapFrom_, gapTo_) = std::pair(Boundary(lo + kReach), Boundary(hi - kReach));
     held_ = text_.mid(start_, gapFrom_ - start_) + text_.mid(gapTo_, end_ - gapTo_);
     if (QLineEdit::text() != held_) QLineEdit::setText(held_);
@@ -312,7 +332,10 @@ int TEdit::ToWhole(int local) const {
 int TEdit::HeldAnchor() const {
     const int cursor = QLineEdit::cursorPosition();
     if (!QLineEdit::hasSelectedText()) return cursor;
-    return cursor == QLineEdit::selectionStart() ? QLineEdit::selectionEnd() : QLineEdit::selectionStart();
+    // An input method can leave an end past the text.
+    return std::min(
+        cursor == QLineEdit::selectionStart() ? QLineEdit::selectionEnd() : QLineEdit::selectionStart(),
+        int(QLineEdit::text().size()));
 }
 
 void TEdit::Select(int anchor, int cursor) {
@@ -442,6 +465,7 @@ bool TEdit::event(QEvent* event) {
                     type == QEvent::FocusOut || type == QEvent::DragMove || type == QEvent::Drop))
         return QLineEdit::event(event);
     composing_ = type == QEvent::InputMethod;
+    if (composing_) HoldReplaced(*static_cast<const QInputMethodEvent*>(event));
     const bool taken = QLineEdit::event(event);
     if (long_) ReadBack();
     composing_ = false;

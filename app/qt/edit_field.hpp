@@ -81,7 +81,8 @@ private:
 
     // The stretch the QLineEdit holds: text_ from start_ to end_, without
     // the part of a long selection between gapFrom_ and gapTo_.
-    void Load(int start);
+    void Load(int start, int end = -1);
+    void HoldReplaced(const QInputMethodEvent& event);
     int StretchStart(int lo) const;
     int Boundary(int position) const;
     bool Holds(int position) const;

@@ -136,6 +136,16 @@ QString Filler() {
     return filler;
 }
 
+// A text of 30,006 characters: the field's own, reaching far past the
+// stretch on both sides of any caret inside it.
+QString LongText() {
+    QString text;
+    while (text.size() < 30'006)
+        text += QStringLiteral("38\u00b043'11.28\"N 9.1393 ") + QString::number(text.size());
+    text.truncate(30'006);
+    return text;
+}
+
 // Long enough for a click after a double-click to count as a single click.
 constexpr int kTripleClickWait = 40;
 
@@ -467,6 +477,85 @@ private slots:
         }
     }
 
+    // What a selection made with the keys or the mouse offers to a middle
+    // click elsewhere: the whole selection, as the toolkit's field offers
+    // it, where the window system has a selection clipboard (X11: run by
+    // window.edit_field_x11).  A click may land a character off the
+    // toolkit's in a long text, so the mouse's rows compare each field
+    // with its own selection.
+    void offersTheWholeSelectionToTheMiddleButton_data() {
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QStringList>("actions");
+        QTest::newRow("select all") << 0 << QStringList{"Ctrl+A"};
+        QTest::newRow("shift and arrows") << 0 << QStringList{"Home", "Shift+Right*6000"};
+        QTest::newRow("shift and home") << 20'000 << QStringList{"Shift+Home"};
+        QTest::newRow("words backwards") << 30'006 << QStringList{"Ctrl+Shift+Left*900"};
+        QTest::newRow("shift and a click after select all") << 0 << QStringList{"Ctrl+A", "shift+click@60"};
+        QTest::newRow("a double click") << 15'000 << QStringList{"double@60"};
+        QTest::newRow("a drag") << 15'000 << QStringList{"press@2", "move@60", "release@60"};
+    }
+    void offersTheWholeSelectionToTheMiddleButton() {
+        if (!QGuiApplication::clipboard()->supportsSelection())
+            QSKIP("this platform has no selection clipboard");
+        QFETCH(int, cursor);
+        QFETCH(QStringList, actions);
+        Pair pair(LongText());
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        auto run = [&](auto* field) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("1\u00b0"), QClipboard::Selection);
+            field->setFocus(Qt::MouseFocusReason);
+            field->setCursorPosition(cursor);
+            field->grab();
+            for (const QString& action : actions) Act(field, action);
+            return std::tuple(State(field), QGuiApplication::clipboard()->text(QClipboard::Selection),
+                              field->selectedText());
+        };
+        const auto [ours, ourOffer, ourSelection] = run(pair.ours);
+        QCOMPARE(ourOffer.size(), ourSelection.size());
+        QCOMPARE(ourOffer, ourSelection);
+        const auto [theirs, theirOffer, theirSelection] = run(pair.theirs);
+        QCOMPARE(theirOffer, theirSelection);
+        if (!actions.join(' ').contains('@')) QCOMPARE(ours, theirs);
+    }
+
+    // An input method's commit replaces what it names around the caret,
+    // however far that reaches, and nothing else.
+    void keepsWhatAnInputMethodDoesNotReplace_data() {
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("length");
+        QTest::newRow("a few before the caret") << 30'006 << 30'006 << -3 << 3;
+        QTest::newRow("across the stretch's start") << 30'006 << 30'006 << -1100 << 1100;
+        QTest::newRow("across the stretch's end") << 0 << 0 << 0 << 1100;
+        QTest::newRow("across both ends") << 15'000 << 15'000 << -1500 << 3000;
+        QTest::newRow("from before the text's start") << 700 << 700 << -1100 << 1100;
+        QTest::newRow("to the text's end") << 27'000 << 27'000 << 1000 << 2006;
+        QTest::newRow("after a long selection") << 5000 << 20'000 << -1100 << 1120;
+        QTest::newRow("after a selection backwards") << 20'000 << 19'000 << 700 << 600;
+    }
+    void keepsWhatAnInputMethodDoesNotReplace() {
+        QFETCH(int, anchor);
+        QFETCH(int, cursor);
+        QFETCH(int, from);
+        QFETCH(int, length);
+        Pair pair(LongText());
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        auto commit = [&](auto* field) {
+            field->setFocus(Qt::MouseFocusReason);
+            field->setSelection(anchor, cursor - anchor);
+            field->grab();
+            QInputMethodEvent event;
+            event.setCommitString(QStringLiteral("Q"), from, length);
+            QCoreApplication::sendEvent(field, &event);
+            return std::pair(State(field), field->text());
+        };
+        const auto ours = commit(pair.ours);
+        const auto theirs = commit(pair.theirs);
+        QCOMPARE(ours.first, theirs.first);
+        QCOMPARE(ours.second, theirs.second);
+    }
+
     // Which keys a field claims before the window's shortcuts see them.
     void claimsTheKeysTheToolkitsFieldClaims() {
         Pair pair(QStringLiteral("38.719800"));
@@ -632,7 +721,8 @@ private slots:
     // million characters arrive whole; where the window system has such a
     // clipboard (X11: the window.edit_field_x11 test runs this alone).
     void pastesAMillionSelectedCharactersWithTheMiddleButton() {
-        if (!QGuiApplication::clipboard()->supportsSelection()) QSKIP("this platform has no selection clipboard");
+        if (!QGuiApplication::clipboard()->supportsSelection())
+            QSKIP("this platform has no selection clipboard");
         const QString million(1'000'000, QChar('7'));
         Pair pair(QStringLiteral("38.719800"));
         QVERIFY(QTest::qWaitForWindowActive(&pair.window));
@@ -668,7 +758,8 @@ private slots:
         // After Home the field shows the text's start: its right edge is a
         // few dozen characters in, not somewhere in the million.
         const int atRightEdge = pair.ours->cursorPositionAt(QPoint(pair.ours->width() - 4, 10));
-        QVERIFY2(atRightEdge < 40, qPrintable(QStringLiteral("the right edge is at character %1").arg(atRightEdge)));
+        QVERIFY2(atRightEdge < 40,
+                 qPrintable(QStringLiteral("the right edge is at character %1").arg(atRightEdge)));
         Act(pair.ours, QStringLiteral("Ctrl+Z"));
         QCOMPARE(State(pair.ours), QStringLiteral("text \"38.719800\", caret 9, selection 0+9"));
         Act(pair.ours, QStringLiteral("Ctrl+Shift+Z"));
