@@ -467,15 +467,23 @@ bool TEdit::event(QEvent* event) {
     composing_ = type == QEvent::InputMethod;
     if (composing_) HoldReplaced(*static_cast<const QInputMethodEvent*>(event));
     const bool taken = QLineEdit::event(event);
+    const QString held = QLineEdit::selectedText();
     if (long_) ReadBack();
     composing_ = false;
-    if (!long_) return taken;
-    // What the mouse selected goes to the selection clipboard, of which the
-    // QLineEdit gives only the ends of a long selection.
-    if (type == QEvent::MouseButtonRelease && gapFrom_ < gapTo_ &&
-        QGuiApplication::clipboard()->supportsSelection())
-        QGuiApplication::clipboard()->setText(selectedText(), QClipboard::Selection);
+    if (long_) OfferSelection(held);
     return taken;
+}
+
+// What the keys or the mouse selected goes to the selection clipboard,
+// where the QLineEdit puts the part of it in its stretch (`held`): the
+// whole selection goes there instead.
+void TEdit::OfferSelection(const QString& held) {
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    if (held.isEmpty() || !clipboard.supportsSelection() || !clipboard.ownsSelection() ||
+        clipboard.text(QClipboard::Selection) != held)
+        return;
+    const QString whole = selectedText();
+    if (whole != held) clipboard.setText(whole, QClipboard::Selection);
 }
 
 // The QLineEdit's menu; the commands whose shortcut is the platform's undo,

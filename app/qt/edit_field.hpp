@@ -76,6 +76,7 @@ private:
     void Enter();
     void Restore(State state);
     bool TakeWhole(const QString& text, int at);
+    void OfferSelection(const QString& held);
     void Step(std::vector<State>& from, std::vector<State>& to, State now);
     void Settle(bool handBack, bool shown);
 

@@ -491,7 +491,7 @@ private slots:
         QTest::newRow("shift and home") << 20'000 << QStringList{"Shift+Home"};
         QTest::newRow("words backwards") << 30'006 << QStringList{"Ctrl+Shift+Left*900"};
         QTest::newRow("shift and a click after select all") << 0 << QStringList{"Ctrl+A", "shift+click@60"};
-        QTest::newRow("a double click") << 15'000 << QStringList{"double@60"};
+        QTest::newRow("a double click") << 15'000 << QStringList{"double@60", "release@60"};
         QTest::newRow("a drag") << 15'000 << QStringList{"press@2", "move@60", "release@60"};
     }
     void offersTheWholeSelectionToTheMiddleButton() {
