@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
 #include <memory>
@@ -622,12 +623,20 @@ private slots:
         }
     }
 
-    // A screen reader reads and changes both fields alike.
-    void readsOutAsTheToolkitsField() {
+    // A screen reader reads and changes both fields alike, a long text
+    // whole.
+    void readsOutAsTheToolkitsField_data() {
+        QTest::addColumn<QString>("text");
         const QString text = QStringLiteral("38°43'11.28\"N  9.1393 abc");
+        QTest::newRow("short") << text;
+        QTest::newRow("long") << text + Filler();
+    }
+    void readsOutAsTheToolkitsField() {
+        QFETCH(QString, text);
         Pair pair(text);
         QVERIFY(QTest::qWaitForWindowActive(&pair.window));
-        auto read = [&](QWidget* field) {
+        auto read = [&](auto* field) {
+            auto at = [&](int x) { return field->cursorPositionAt(QPoint(x, 10)); };
             field->setFocus(Qt::MouseFocusReason);
             QAccessibleInterface* node = QAccessible::queryAccessibleInterface(field);
             QAccessibleTextInterface* reader = node->textInterface();
@@ -654,8 +663,16 @@ private slots:
                 seen << reader->textAtOffset(offset, QAccessible::WordBoundary, &from, &to)
                      << QStringLiteral("%1-%2").arg(from).arg(to);
             }
-            for (const int x : {3, 30, 80, 200})
-                seen << QString::number(reader->offsetAtPoint(field->mapToGlobal(QPoint(x, 10))));
+            // Painted, the toolkit's field scrolls to its caret.  Where a
+            // long text shows after its caret went a stretch away is the
+            // field's own: there a point reads as the field places it.
+            field->grab();
+            for (const int x : {3, 30, 80, 200}) {
+                const int offset = reader->offsetAtPoint(field->mapToGlobal(QPoint(x, 10)));
+                seen << (text.size() < TEdit::kLongText
+                             ? QString::number(offset)
+                             : QStringLiteral("as placed: %1").arg(offset == at(x)));
+            }
             editor->replaceText(0, 2, QStringLiteral("12"));
             editor->insertText(4, QStringLiteral("x"));
             editor->deleteText(1, 3);
@@ -665,6 +682,124 @@ private slots:
             return seen;
         };
         QCOMPARE(read(pair.ours), read(pair.theirs));
+    }
+
+    // A screen reader that follows what a field reports knows its text and
+    // caret: the edits it hears, applied to the text it read, make the
+    // field's text, and the last caret it hears is the field's.  A long
+    // text's stretch moves with the caret, which is no edit.
+    void reportsItsEditsToAScreenReader_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("actions");
+        const QStringList actions{"Home",   "Ctrl+Right*40", "Right*1500", "End",       "Shift+Home",
+                                  "type:x", "Left*1200",     "type:yz",    "Backspace", "Ctrl+Z",
+                                  "Ctrl+A", "Ctrl+C",        "End",        "Ctrl+V",    "click@30"};
+        QTest::newRow("short") << QStringLiteral("38\u00b043'11.28\"N") << actions;
+        QTest::newRow("long") << LongText() << actions;
+    }
+    void reportsItsEditsToAScreenReader() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, actions);
+        struct Heard {
+            QObject* field = nullptr;
+            QString text;
+            int caret = -1;
+            QStringList wrong;
+        };
+        static Heard heard;
+        QAccessible::setActive(true);
+        const QAccessible::UpdateHandler usual =
+            QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+                if (event->object() != heard.field) return;
+                const auto change =
+                    [](qsizetype at, qsizetype removed, const QString& inserted) {
+                        if (at < 0 || at + removed > heard.text.size())
+                            heard.wrong
+                                << QStringLiteral("%1+%2 in %3").arg(at).arg(removed).arg(heard.text.size());
+                        else
+                            heard.text.replace(at, removed, inserted);
+                    };
+                if (event->type() == QAccessible::TextInserted) {
+                    const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+                    change(inserted->changePosition(), 0, inserted->textInserted());
+                } else if (event->type() == QAccessible::TextRemoved) {
+                    const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+                    change(removed->changePosition(), removed->textRemoved().size(), {});
+                } else if (event->type() == QAccessible::TextUpdated) {
+                    const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+                    change(updated->changePosition(), updated->textRemoved().size(), updated->textInserted());
+                }
+                if (event->type() == QAccessible::TextInserted || event->type() == QAccessible::TextRemoved ||
+                    event->type() == QAccessible::TextUpdated ||
+                    event->type() == QAccessible::TextCaretMoved ||
+                    event->type() == QAccessible::TextSelectionChanged)
+                    heard.caret = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+            });
+        const auto restore = qScopeGuard([usual] {
+            QAccessible::installUpdateHandler(usual);
+            QAccessible::setActive(false);
+            heard = {};
+        });
+        Pair pair(text);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        auto run = [&](auto* field) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("9.1393"));
+            field->setFocus(Qt::MouseFocusReason);
+            field->grab();
+            heard = {field, field->text(), field->cursorPosition(), {}};
+            QStringList seen;
+            for (const QString& action : actions) {
+                Act(field, action);
+                field->grab();
+                seen << QStringLiteral("after %1: %2 characters heard, %3 wrong, caret %4 heard")
+                            .arg(action)
+                            .arg(heard.text == field->text() ? QStringLiteral("the same")
+                                                             : QString::number(heard.text.size()))
+                            .arg(heard.wrong.join(", "))
+                            .arg(heard.caret == field->cursorPosition() ? QStringLiteral("where it is")
+                                                                        : QString::number(heard.caret));
+            }
+            return seen;
+        };
+        const QStringList ours = run(pair.ours);
+        const QStringList theirs = run(pair.theirs);
+        QCOMPARE(ours, theirs);
+    }
+
+    // What Qt asks of a long field, it gets of the whole text: the text
+    // property, textChanged, and the input method, which reads the text
+    // around the caret as it stands in the whole text, never the stretch's
+    // two ends of a long selection joined.  The field is no QLineEdit, so
+    // that nothing can ask the one it holds.
+    void tellsQtTheWholeText() {
+        const QString text = LongText();
+        Pair pair(text);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        QVERIFY(!qobject_cast<QLineEdit*>(pair.ours));
+        auto ask = [&](auto* field) {
+            QStringList seen;
+            field->setFocus(Qt::MouseFocusReason);
+            QSignalSpy changed(field, SIGNAL(textChanged(QString)));
+            seen << QString::number(field->property("text").toString().size());
+            Act(field, QStringLiteral("End"));
+            Act(field, QStringLiteral("type:x"));
+            seen << QString::number(changed.size())
+                 << QString::number(changed.last().at(0).toString().size());
+            field->setSelection(20'000, -15'000);
+            field->grab();
+            const QString around = field->inputMethodQuery(Qt::ImSurroundingText).toString();
+            const int caret = field->inputMethodQuery(Qt::ImCursorPosition).toInt();
+            const int anchor = field->inputMethodQuery(Qt::ImAnchorPosition).toInt();
+            const int absolute = field->inputMethodQuery(Qt::ImAbsolutePosition).toInt();
+            seen << QString::number(absolute)
+                 << QStringLiteral("around the caret in the text: %1")
+                        .arg(!around.isEmpty() &&
+                             field->text().mid(absolute - caret, around.size()) == around)
+                 << QStringLiteral("anchor inside: %1").arg(0 <= anchor && anchor <= around.size())
+                 << QString::number(field->inputMethodQuery(Qt::ImCurrentSelection).toString().size());
+            return seen;
+        };
+        QCOMPARE(ask(pair.ours), ask(pair.theirs));
     }
 
     // Text dragged from elsewhere lands where it is dropped.
