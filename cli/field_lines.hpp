@@ -1,7 +1,7 @@
 // The field-set protocol of `angulos-cli --fields`: one input line is a
 // button and the seven field texts before its click, one output line is the
 // outcome and the seven texts after it.  kFieldLinesProtocol below is the
-// protocol's one description: --help prints it, and the README's section on
+// protocol's one description: --help prints it, and docs/cli.md's section on
 // batch use says the same at more length.
 //
 //   in:   BUTTON \t grausGD \t graus \t minutos \t segundos \t graus2 \t minutos2 \t gm_decimais

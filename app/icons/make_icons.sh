@@ -1,7 +1,8 @@
 #!/bin/sh
 # Renders every picture of the program's icon from angulos.svg into
-# generated/: the ten full-colour pictures with transparency, the four
-# 256-colour ones of the Windows icon group, and angulos.ico holding all 14.
+# generated/: the full-colour pictures with transparency (those of the
+# window's icon and those of the icon theme), the four 256-colour ones of the
+# Windows icon group, and angulos.ico holding the window's ten and those four.
 # Run it again after changing the drawing and commit what it wrote.
 #
 # Needs: librsvg2-bin (rsvg-convert), imagemagick (convert), icoutils
@@ -15,9 +16,11 @@ mkdir -p "$out"
 sizes() { sed -n "s/^set($1 \(.*\))\$/\1/p" sizes.cmake; }
 full_colour=$(sizes ANGULOS_ICON_FULL_COLOUR_SIZES)
 palette=$(sizes ANGULOS_ICON_PALETTE_SIZES)
-[ -n "$full_colour" ] && [ -n "$palette" ] || { echo "$0: no sizes in sizes.cmake" >&2; exit 1; }
+theme=$(sizes ANGULOS_ICON_THEME_SIZES)
+[ -n "$full_colour" ] && [ -n "$palette" ] && [ -n "$theme" ] || { echo "$0: no sizes in sizes.cmake" >&2; exit 1; }
 
-for size in $full_colour; do
+# shellcheck disable=SC2086 # the lists are numbers
+for size in $(printf '%s\n' $full_colour $theme | sort -nu); do
     rsvg-convert --width="$size" --height="$size" angulos.svg --output="$out/tmp-$size.png"
     # PNG32: 8 bits for each of red, green, blue and alpha, whatever the
     # picture happens to contain.  -strip keeps the files byte-identical

@@ -294,17 +294,17 @@ void TConverter::changeEvent(QEvent* event) {
 }
 
 void TConverter::showEvent(QShowEvent* event) {
-    // Centred on the whole desktop when first shown, and never moved again:
-    // a restore from the taskbar is a spontaneous show, and once placed the
-    // window carries WA_Moved.  The rule centres the outer frame, which a
-    // window manager adds only once the window is mapped; one that tells
-    // the frame beforehand lets the window appear in its place at once.
+    // Centred on the whole desktop when first shown, and not placed again
+    // by a show: a restore from the taskbar is a spontaneous show, and once
+    // placed the window carries WA_Moved.  The rule centres the outer frame,
+    // which a window manager adds only once the window is mapped; one that
+    // tells the frame beforehand lets the window appear in its place at
+    // once, and one that draws another follows it (nativeEvent).
     if (!event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
         QWindow& window = *windowHandle();
         angulos::qt::NameX11DesktopEntry(window, QGuiApplication::desktopFileName().toStdString());
-        placedWithFrame_ = angulos::qt::RequestFrameExtents(window, std::chrono::milliseconds(200));
-        PlaceInTheCentre(placedWithFrame_.value_or(shell::FrameExtents{}));
-        awaitingFrame_ = true;
+        PlaceInTheCentre(angulos::qt::RequestFrameExtents(window, std::chrono::milliseconds(200))
+                             .value_or(shell::FrameExtents{}));
     }
     QWidget::showEvent(event);
 }
@@ -324,6 +324,8 @@ void TConverter::PlaceInTheCentre(const shell::FrameExtents& frame) {
     // The frame extents, the desktop and the client area are all in the X
     // server's pixels, and so is the place the rule gives.
     const shell::Point position = shell::CentredClientPosition(*desktop, *client, frame);
+    placedWithFrame_ = frame;
+    placedAt_ = position;
     if (!window.isVisible()) {
         // Qt is told the place too, as near as its coordinates come, so
         // that it asks the window manager to keep the window where it is
@@ -339,14 +341,33 @@ void TConverter::PlaceInTheCentre(const shell::FrameExtents& frame) {
     angulos::qt::MoveX11ClientArea(window, position);
 }
 
+bool TConverter::StandsWherePlaced(const shell::FrameExtents& frame) const {
+    const std::optional<shell::Point> now = angulos::qt::X11ClientPosition(*windowHandle());
+    if (!now || !placedAt_) return false;
+    // Qt asks for static gravity, which keeps the client area in place as
+    // the frame changes; a window manager that keeps the frame's corner in
+    // place instead moves the client area by the change.
+    const shell::Point shifted{placedAt_->x + frame.left - placedWithFrame_.left,
+                               placedAt_->y + frame.top - placedWithFrame_.top};
+    return *now == *placedAt_ || *now == shifted;
+}
+
 bool TConverter::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
-    // A window manager that did not tell the frame beforehand, or told a
-    // different one, sets it once it has framed the window: then the window
-    // moves, once, to centre the frame it really has.
-    if (awaitingFrame_ && eventType == "xcb_generic_event_t" && angulos::qt::IsFrameExtentsChange(message)) {
-        if (const std::optional<shell::FrameExtents> frame = angulos::qt::FrameExtentsOf(*windowHandle())) {
-            awaitingFrame_ = false;
-            if (frame != placedWithFrame_) PlaceInTheCentre(*frame);
+    // A window manager may tell the frame only once it has framed the
+    // window, or first tell one and then draw another (mutter 48 answers
+    // the request with no frame at once and sets the real one after the
+    // map; the property change of the first answer may come after the
+    // window was placed for it).  Every frame that differs from the one the
+    // window was placed for moves it to centre the frame it has now, until
+    // someone else moves the window: a place the user chose is kept.
+    if (placedAt_ && eventType == "xcb_generic_event_t" && angulos::qt::IsFrameExtentsChange(message)) {
+        const std::optional<shell::FrameExtents> frame = angulos::qt::FrameExtentsOf(*windowHandle());
+        if (frame && *frame != placedWithFrame_) {
+            if (StandsWherePlaced(*frame)) {
+                PlaceInTheCentre(*frame);
+            } else {
+                placedAt_.reset();
+            }
         }
     }
     return QWidget::nativeEvent(eventType, message, result);

@@ -60,6 +60,10 @@ private:
     // Puts the window where its outer frame, `frame` around the client area,
     // stands in the middle of the desktop.
     void PlaceInTheCentre(const angulos::shell::FrameExtents& frame);
+    // Whether the window still stands where it was placed for
+    // `placedWithFrame_`, as a window manager leaves it when it draws
+    // `frame` instead: nobody has moved it since.
+    bool StandsWherePlaced(const angulos::shell::FrameExtents& frame) const;
 
     // The seven fields, as the click rule reads and writes them.
     std::u16string Text(angulos::Field field) const override;
@@ -72,10 +76,12 @@ private:
 
     // Every control, indexed by its identity in the design.
     angulos::shell::ControlArray<QWidget*> controls_;
-    // The frame the window was first placed for, if the window manager told
-    // it beforehand, and whether the frame it really gets is still to come.
-    std::optional<angulos::shell::FrameExtents> placedWithFrame_;
-    bool awaitingFrame_ = false;
+    // The frame the window was last placed for (none where the window
+    // manager did not tell it beforehand), and where that put the client
+    // area, in the X server's pixels: empty outside X11, and once the window
+    // has been moved by anyone else, after which it stays where it is put.
+    angulos::shell::FrameExtents placedWithFrame_;
+    std::optional<angulos::shell::Point> placedAt_;
 };
 
 // Sets the thousands separator of number texts from the user's locale.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <QWidget>
 #include <utility>
 
 #include "failure_report.hpp"
@@ -37,7 +38,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     const bool handled = QApplication::notify(receiver, event);
     if (std::exception_ptr failure = std::exchange(CarriedFailure(), nullptr)) {
-        ReportFailure(failure);
+        ReportFailure(failure, qobject_cast<QWidget*>(receiver));
         return true;
     }
     return handled;

@@ -18,7 +18,8 @@ public:
 
     // Delivers the event; a failure that a handler ran into while it was
     // being delivered goes to ReportFailure once the delivery has returned,
-    // and the event then counts as handled.
+    // with the receiver, when it is a widget, as the source whose window
+    // owns the box, and the event then counts as handled.
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

@@ -17,6 +17,7 @@
 #include "application.hpp"
 #include "shell/failure_rule.hpp"
 #include "shell/window_position.hpp"
+#include "window_frame.hpp"
 
 namespace {
 
@@ -24,16 +25,29 @@ namespace shell = angulos::shell;
 
 shell::Rect ToRect(const QRect& rect) { return {rect.left(), rect.top(), rect.width(), rect.height()}; }
 
+// A window manager may minimise a window together with its box (openbox
+// does, when the box is minimised from its title bar), and activating a
+// minimised window does not restore it: it is shown normally first.  Under
+// X11 the window manager's own account is read too, for Qt may not have
+// taken it in yet.
+void ShowNormally(QWidget& window) {
+    if (window.isMinimized()) window.showNormal();
+    angulos::qt::RestoreIconicX11Window(*window.windowHandle());
+}
+
 // The message box, placed by the shell's rule once it has its final size:
 // over its owner, clear of the mouse pointer.
 class FailureBox final : public QMessageBox, private QAbstractNativeEventFilter {
 public:
     FailureBox(const QString& text, QWidget* owner)
         : QMessageBox(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok, owner) {
-        // A message box has a close button at most; the window manager
-        // reads these hints, and where Qt draws the title bar itself the
-        // box still cannot stay minimised or maximised (KeepInFront).
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        // A message box has a close button at most: Qt asks for a dialog
+        // (_NET_WM_WINDOW_TYPE_DIALOG) that can be moved and closed but
+        // not minimised or maximised (_MOTIF_WM_HINTS).  Where a title bar
+        // has those buttons all the same (Qt's own, openbox's), the box
+        // still cannot stay minimised or maximised (KeepInFront).
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { KeepInFront(); });
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -49,6 +63,12 @@ public:
         connect(windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
             if (state != Qt::WindowNoState) KeepInFront();
         });
+        if (QWidget* owner = parentWidget()) {
+            connect(owner->window()->windowHandle(), &QWindow::windowStateChanged, this,
+                    [this](Qt::WindowState state) {
+                        if (state & Qt::WindowMinimized) KeepInFront();
+                    });
+        }
         loop.exec(QEventLoop::DialogExec);
     }
 
@@ -92,16 +112,19 @@ private:
     // must stay in front of it with the keyboard focus.  A window manager
     // may yet raise the window over the box when it is clicked or focused
     // (sway, natively and through XWayland) or give it the focus (mutter),
-    // and a title bar that Qt draws itself can minimise or maximise the
-    // box.  Then the box is brought back.  A program cannot raise or focus
-    // its own window everywhere (sway turns such a request into an urgency
-    // hint, weston has none on Wayland), but a box shown anew is mapped on
-    // top with the focus, as every new window is.
+    // and a title bar can minimise or maximise the box: Qt's own, and
+    // openbox's, which has both buttons on any box and minimises the window
+    // with it.  Then the box is brought back, over the window shown again.
+    // A program cannot raise or focus its own window everywhere (sway
+    // turns such a request into an urgency hint, weston has none on
+    // Wayland), but a box shown anew is mapped on top with the focus, as
+    // every new window is.
     void KeepInFront(bool behind = false) {
         if (!isVisible() || rebuilding_) return;
         QWindow* focus = QGuiApplication::focusWindow();
         const bool inFront = !behind && (focus == nullptr || focus == windowHandle());
-        if (inFront && windowHandle()->windowState() == Qt::WindowNoState) return;
+        const bool ownerMinimised = parentWidget() && parentWidget()->window()->isMinimized();
+        if (inFront && windowHandle()->windowState() == Qt::WindowNoState && !ownerMinimised) return;
         // Queued: the box is not shown anew from inside the event that
         // reported the change.
         rebuilding_ = true;
@@ -112,6 +135,9 @@ private:
                 if (!isVisible()) return;
                 hide();
                 setWindowState(Qt::WindowNoState);
+                // Over its window, which a window manager may have
+                // minimised with the box.
+                if (parentWidget()) ShowNormally(*parentWidget()->window());
                 show();
             },
             Qt::QueuedConnection);
@@ -122,7 +148,7 @@ private:
 
 }  // namespace
 
-void ReportFailure(const std::exception_ptr& failure) {
+void ReportFailure(const std::exception_ptr& failure, QWidget* source) {
     // First a button still holding the mouse is let go, so that it does not
     // stay pressed under the box.
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
@@ -135,14 +161,22 @@ void ReportFailure(const std::exception_ptr& failure) {
     // while it is open, the owner included.
     const QPointer<QWidget> active = QApplication::activeWindow();
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    FailureBox box(text, active);
+    // The box belongs to the window that failed, active or not (a Wayland
+    // compositor need not have activated it).
+    const QPointer<QWidget> owner = source ? source->window() : active.data();
+    FailureBox box(text, owner);
     // The text is the user's own typing: "<b>1</b>" is to be shown as typed,
     // not as rich text.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.Run();
 
-    // Then back to where the user was, as a rule the clicked button.
-    if (active) active->activateWindow();
+    // Then back to where the user was, as a rule the clicked button, in the
+    // window shown normally whatever was done to the box.
+    if (owner) ShowNormally(*owner);
+    if (active) {
+        active->raise();
+        active->activateWindow();
+    }
     if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "UConv.hpp"
 #include "angulos/floating_point.hpp"
@@ -82,9 +85,9 @@ int main(int argc, char* argv[]) {
 
     // Through XWayland where the compositor would leave the title bars to
     // Qt (window_system.hpp).
-    if (const char* platform =
-            angulos::qt::PreferredPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"),
-                                           std::getenv("DISPLAY"), &angulos::qt::CompositorDrawsTitleBars))
+    if (const char* platform = angulos::qt::PreferredPlatform(
+            std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("WAYLAND_SOCKET"),
+            std::getenv("DISPLAY"), &angulos::qt::CompositorDrawsTitleBars))
         qputenv("QT_QPA_PLATFORM", platform);
 
     // Step 2: the application object, with the program's title.  Its icon
@@ -115,9 +118,15 @@ int main(int argc, char* argv[]) {
     // is torn down: one of its event threads may wait on a read that no
     // thread will do (under sway, about one exit in eight).  With the window
     // closed nothing is left to save, and the compositor frees what the
-    // connection held, so on Wayland the process ends here.
-    if (QGuiApplication::platformName() == u"wayland") {
+    // connection held, so on Wayland (Qt's "wayland" and "wayland-egl"
+    // alike) the process ends here.
+    if (QGuiApplication::platformName().startsWith(u"wayland")) {
         std::fflush(nullptr);
+#ifdef __SANITIZE_ADDRESS__
+        // _Exit skips LeakSanitizer's check at the exit; it is made here,
+        // over what the run has lost (what Qt still holds is not lost).
+        __lsan_do_leak_check();
+#endif
         std::_Exit(code);
     }
     return code;

@@ -147,6 +147,18 @@ std::optional<shell::Size> X11ClientSize(const QWindow& window) {
     return shell::Size{geometry->width, geometry->height};
 }
 
+std::optional<shell::Point> X11ClientPosition(const QWindow& window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection) return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_window_t root = RootOf(connection, id);
+    if (root == XCB_WINDOW_NONE) return std::nullopt;
+    const ReplyPtr<xcb_translate_coordinates_reply_t> place(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr));
+    if (!place) return std::nullopt;
+    return shell::Point{place->dst_x, place->dst_y};
+}
+
 void MoveX11ClientArea(QWindow& window, const shell::Point& position) {
     xcb_connection_t* connection = Connection();
     if (!connection) return;
@@ -155,6 +167,20 @@ void MoveX11ClientArea(QWindow& window, const shell::Point& position) {
     const uint32_t values[] = {static_cast<uint32_t>(position.x), static_cast<uint32_t>(position.y)};
     xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()),
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(connection);
+}
+
+void RestoreIconicX11Window(QWindow& window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection) return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t state = Atom(connection, "WM_STATE");
+    const auto reply = Property(connection, id, state, state, 1);
+    constexpr uint32_t kIconic = 3;
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4 ||
+        *static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) != kIconic)
+        return;
+    xcb_map_window(connection, id);
     xcb_flush(connection);
 }
 

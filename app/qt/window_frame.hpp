@@ -41,8 +41,16 @@ std::optional<shell::Rect> X11Desktop(const QWindow& window);
 // The size of the window's client area.  Empty outside X11.
 std::optional<shell::Size> X11ClientSize(const QWindow& window);
 
+// Where the window's client area stands on the X screen.  Empty outside X11.
+std::optional<shell::Point> X11ClientPosition(const QWindow& window);
+
 // Moves the window's client area to `position` on the X screen.
 void MoveX11ClientArea(QWindow& window, const shell::Point& position);
+
+// Asks the window manager to show the window normally if it holds it
+// minimised (WM_STATE Iconic): mapped again, as the X11 conventions have a
+// program restore its window.  Does nothing otherwise, and outside X11.
+void RestoreIconicX11Window(QWindow& window);
 
 // Names the desktop entry the window belongs to, `id` as in
 // "io.github.angulos.Angulos", for the desktops that look a window's icon

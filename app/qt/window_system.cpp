@@ -34,9 +34,11 @@ std::optional<bool> CompositorDrawsTitleBars() {
     return found;
 }
 
-const char* PreferredPlatform(const char* qpaPlatform, const char* waylandDisplay, const char* x11Display,
-                              std::optional<bool> (*drawsTitleBars)()) {
-    if (IsSet(qpaPlatform) || !IsSet(waylandDisplay) || !IsSet(x11Display)) return nullptr;
+const char* PreferredPlatform(const char* qpaPlatform, const char* waylandDisplay, const char* waylandSocket,
+                              const char* x11Display, std::optional<bool> (*drawsTitleBars)()) {
+    // libwayland takes even an empty WAYLAND_SOCKET for a connection.
+    if (IsSet(qpaPlatform) || !IsSet(waylandDisplay) || waylandSocket != nullptr || !IsSet(x11Display))
+        return nullptr;
     if (drawsTitleBars() != false) return nullptr;
     // Should XWayland fail to answer after all, Qt goes on to Wayland.
     return "xcb;wayland";

@@ -72,6 +72,7 @@ struct BoxSeen {
     bool applicationModal = false;
     bool plainText = false;
     QWidget* owner = nullptr;
+    QWindow* transientParent = nullptr;
     int width = 0;
     QString okText;
 };
@@ -99,6 +100,7 @@ BoxSeen SeeAndDismissBox(const std::function<void()>& trigger, const std::functi
         seen.applicationModal = box->windowModality() == Qt::ApplicationModal;
         seen.plainText = box->textFormat() == Qt::PlainText;
         seen.owner = box->parentWidget();
+        seen.transientParent = box->windowHandle()->transientParent();
         seen.width = box->frameGeometry().width();
         seen.okText = box->button(QMessageBox::Ok)->text();
         if (whileOpen) whileOpen();
@@ -482,6 +484,7 @@ private slots:
         QVERIFY(box.applicationModal);
         QVERIFY(box.plainText);
         QCOMPARE(box.owner, &Window());
+        QCOMPARE(box.transientParent, Window().windowHandle());
 
         QCOMPARE(FieldTexts(Window()), after);
         QCOMPARE(angulos::DecimalPoint(), u'.');
@@ -672,6 +675,23 @@ private slots:
         QTest::mouseClick(handle, Qt::LeftButton, {}, otherCentre);
         QTRY_COMPARE(otherClicks.count(), 1);
         QCOMPARE(Window().Edit(Field::grausGD)->text(), QString("38.719800"));
+    }
+
+    // A compositor need not activate the window a user works in; the box is
+    // the transient child of the window that failed all the same, and the
+    // window that was active is active again afterwards.
+    void theBoxBelongsToTheWindowThatFailedEvenWhenAnotherIsActive() {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        Window().Edit(Field::grausGD)->setText("abc");
+        const BoxSeen box =
+            SeeAndDismissBox([&] { QTest::mouseClick(Window().Button(Id::Button1), Qt::LeftButton); });
+        QVERIFY(box.found);
+        QCOMPARE(box.owner, &Window());
+        QCOMPARE(box.transientParent, Window().windowHandle());
+        QTRY_VERIFY(other.isActiveWindow());
     }
 
     void aLongQuotedTextIsElidedSoTheBoxFitsTheScreen() {

@@ -9,7 +9,9 @@
 #   5. a pasted text of a million characters arrives whole, and converting
 #      it shows the box;
 #   6. a double-click on each "Converter" button whose row holds no number
-#      leaves the box open and the window on the screen;
+#      leaves the box open and the window on the screen; under a window
+#      manager, a box minimised and then dismissed leaves the window shown
+#      normally and active;
 #   7. a close request, as the window manager sends it, ends the program
 #      with exit code 0; so does a click on SAIR.
 # With --window-manager openbox the same runs under openbox, where the
@@ -267,6 +269,51 @@ for case in "grausGD 68 55 269 57" "segundos 165 119 269 119" "gm_decimais 165 1
     xdotool key --clearmodifiers Return
     wait_for 10 box_is_gone || fail "the box after the double-click in $field stayed open"
 done
+
+# --- 6b. A minimised box ----------------------------------------------------
+# openbox puts minimise and maximise buttons on the box too, though the box
+# asks for neither, and minimises the window with the box.  Once the box is
+# dismissed the window is shown normally again, with the focus.
+if [ -n "$window_manager" ]; then
+    timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null || true
+    click 68 55
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "abc"
+    click 269 57
+    if wait_for 10 box_is_up; then
+        box=$(find_window "Angulos")
+        # A dialog, to be moved and closed only: _MOTIF_WM_HINTS has the
+        # functions flag (1) and, in its functions, neither "all" (1) nor
+        # minimise (8) nor maximise (16).
+        read -r hint_flags hint_functions _ <<<"$(xprop -id "$box" _MOTIF_WM_HINTS | sed -n 's/.* = //p' | tr -d ,)"
+        if xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q ' = _NET_WM_WINDOW_TYPE_DIALOG' &&
+            [ $((${hint_flags:-0} & 1)) = 1 ] && [ $((${hint_functions:-1} & (1 | 8 | 16))) = 0 ]; then
+            pass "the box asks for a dialog without minimise and maximise"
+        else
+            fail "the box asks for: $(xprop -id "$box" _NET_WM_WINDOW_TYPE _MOTIF_WM_HINTS | tr '\n' ' ')"
+        fi
+        if timeout 10 xdotool windowminimize --sync "$box"; then
+            pass "$window_manager minimised the box"
+            # The program shows it again.
+            wait_for 10 box_is_up || fail "the minimised box did not come back: $(xprop -id "$box" WM_STATE | tr -s "\n\t" " "), window $(xprop -id "$window" WM_STATE | tr -s "\n\t" " ")"
+        else
+            fail "$window_manager did not minimise the box"
+        fi
+        timeout 5 xdotool windowactivate --sync "$(find_window "Angulos")" 2>/dev/null || true
+        xdotool key --clearmodifiers Return
+        wait_for 10 box_is_gone || fail "the box that was minimised stayed open"
+        window_is_normal() { xprop -id "$window" WM_STATE | grep -q 'window state: Normal'; }
+        window_is_active() { [ "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')" = "$(printf '0x%x' "$window")" ]; }
+        if wait_for 10 window_is_normal && wait_for 10 window_is_active; then
+            pass "after the minimised box the window is shown normally, active"
+        else
+            fail "after the minimised box: $(xprop -id "$window" WM_STATE | tr -s '\n\t' ' '), $(xprop -root _NET_ACTIVE_WINDOW)"
+            xdotool windowmap "$window" 2>/dev/null
+        fi
+    else
+        fail "no failure box to minimise"
+    fi
+fi
 
 # --- 7. Closing -------------------------------------------------------------
 "$send_close_request" "$window" || fail "could not send the close request"

@@ -1,10 +1,13 @@
 // A mouse and a keyboard for a Wayland compositor that has neither: a
 // virtual pointer (wlroots' zwlr_virtual_pointer_v1) and a virtual keyboard
-// (zwp_virtual_keyboard_v1), both offered by sway, driven by lines on
-// standard input, so that a test clicks, double-clicks and types in a
-// headless session as a user does.  One keyboard serves the whole run: a
-// compositor hands a new keyboard's keymap to the clients with the first
-// key, which a client may then lose (as with one wtype run per key).
+// (zwp_virtual_keyboard_v1), both offered by sway, or else kwin's fake input
+// (org_kde_kwin_fake_input, which kwin offers to every client when its
+// permission checks are off), driven by lines on standard input, so that a
+// test clicks, double-clicks and types in a headless session as a user
+// does.  One keyboard serves the whole run: a compositor hands a new
+// keyboard's keymap to the clients with the first key, which a client may
+// then lose (as with one wtype run per key).  kwin's fake keys go through
+// kwin's own keymap, which tracks the modifiers itself.
 //
 //   move X Y          puts the pointer at X, Y of the output layout
 //   click COUNT GAP   COUNT clicks of the left button, GAP milliseconds apart
@@ -32,6 +35,7 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -77,6 +81,19 @@ const wl_interface kKeyboardManagerInterface = {
     "zwp_virtual_keyboard_manager_v1", 1, 1, kKeyboardManagerRequests, 0, nullptr};
 enum KeyboardRequest : uint32_t { kKeymapRequest = 0, kKey = 1, kModifiers = 2, kKeyboardDestroy = 3 };
 
+// org_kde_kwin_fake_input, version 4: pointer and keyboard in one object,
+// in absolute layout coordinates.
+const wl_message kFakeInputRequests[] = {
+    {"authenticate", "ss", kNoTypes},  {"pointer_motion", "ff", kNoTypes},
+    {"button", "uu", kNoTypes},        {"axis", "uf", kNoTypes},
+    {"touch_down", "2uff", kNoTypes},  {"touch_motion", "2uff", kNoTypes},
+    {"touch_up", "2u", kNoTypes},      {"touch_cancel", "2", kNoTypes},
+    {"touch_frame", "2", kNoTypes},    {"pointer_motion_absolute", "3ff", kNoTypes},
+    {"keyboard_key", "4uu", kNoTypes},
+};
+const wl_interface kFakeInputInterface = {"org_kde_kwin_fake_input", 4, 11, kFakeInputRequests, 0, nullptr};
+enum FakeInputRequest : uint32_t { kAuthenticate = 0, kFakeButton = 2, kFakeMotionAbsolute = 9, kFakeKey = 10 };
+
 constexpr uint32_t kLeftButton = 0x110;  // BTN_LEFT of linux/input-event-codes.h
 constexpr uint32_t kKeymapFormatXkbV1 = 1;
 
@@ -118,6 +135,7 @@ struct Globals {
     wl_seat* seat = nullptr;
     wl_proxy* pointers = nullptr;
     wl_proxy* keyboards = nullptr;
+    wl_proxy* fake = nullptr;
 };
 
 void Global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
@@ -129,6 +147,8 @@ void Global(void* data, wl_registry* registry, uint32_t name, const char* interf
     } else if (std::strcmp(interface, kKeyboardManagerInterface.name) == 0) {
         globals->keyboards =
             static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kKeyboardManagerInterface, 1));
+    } else if (std::strcmp(interface, kFakeInputInterface.name) == 0) {
+        globals->fake = static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kFakeInputInterface, 4));
     }
 }
 void GlobalRemove(void*, wl_registry*, uint32_t) {}
@@ -139,12 +159,19 @@ uint32_t Now() {
     return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// Either the wlroots pair (pointer and keyboard) or kwin's fake input.
 class Input {
 public:
     Input(wl_display* display, wl_proxy* pointer, wl_proxy* keyboard)
         : display_(display), pointer_(pointer), keyboard_(keyboard) {}
+    Input(wl_display* display, wl_proxy* fake) : display_(display), fake_(fake) {}
 
     void Move(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+        if (fake_ != nullptr) {
+            Fake(kFakeMotionAbsolute, wl_fixed_from_int(static_cast<int>(x)),
+                 wl_fixed_from_int(static_cast<int>(y)));
+            return;
+        }
         Pointer(kMotionAbsolute, Now(), x, y, width, height);
         Pointer(kFrame);
     }
@@ -152,10 +179,8 @@ public:
     void Click(int count, int gap) {
         for (int i = 0; i < count; ++i) {
             if (i > 0) Pause(gap);
-            Pointer(kButton, Now(), kLeftButton, 1u);
-            Pointer(kFrame);
-            Pointer(kButton, Now(), kLeftButton, 0u);
-            Pointer(kFrame);
+            Button(1u);
+            Button(0u);
         }
     }
 
@@ -172,14 +197,16 @@ public:
             chord.remove_prefix(plus + 1);
         }
         uint32_t code = 0;
-        if (const auto named = kKeys.find(chord); named != kKeys.end()) code = named->second;
-        else if (chord.size() == 1) code = KeyOf(chord[0]);
+        if (const auto named = kKeys.find(chord); named != kKeys.end())
+            code = named->second;
+        else if (chord.size() == 1)
+            code = KeyOf(chord[0]);
         if (code == 0) return false;
-        for (const uint32_t key : held) Keyboard(kKey, Now(), key, 1u);
-        if (mask != 0) Keyboard(kModifiers, mask, 0u, 0u, 0u);
+        for (const uint32_t key : held) KeyEvent(key, 1u);
+        if (mask != 0) Modifiers(mask);
         Press(code);
-        for (const uint32_t key : held) Keyboard(kKey, Now(), key, 0u);
-        if (mask != 0) Keyboard(kModifiers, 0u, 0u, 0u, 0u);
+        for (const uint32_t key : held) KeyEvent(key, 0u);
+        if (mask != 0) Modifiers(0u);
         return true;
     }
 
@@ -199,6 +226,9 @@ public:
     }
 
     void Destroy() {
+        // Version 4 of the fake input has no destructor: it goes with the
+        // connection.
+        if (fake_ != nullptr) return;
         wl_proxy_marshal_flags(pointer_, kPointerDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
         wl_proxy_marshal_flags(keyboard_, kKeyboardDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
     }
@@ -212,14 +242,37 @@ private:
     void Keyboard(uint32_t opcode, Arguments... arguments) {
         wl_proxy_marshal_flags(keyboard_, opcode, nullptr, 1, 0, arguments...);
     }
+    template <typename... Arguments>
+    void Fake(uint32_t opcode, Arguments... arguments) {
+        wl_proxy_marshal_flags(fake_, opcode, nullptr, 1, 0, arguments...);
+    }
+    void Button(uint32_t state) {
+        if (fake_ != nullptr) {
+            Fake(kFakeButton, kLeftButton, state);
+            return;
+        }
+        Pointer(kButton, Now(), kLeftButton, state);
+        Pointer(kFrame);
+    }
+    void KeyEvent(uint32_t code, uint32_t state) {
+        if (fake_ != nullptr)
+            Fake(kFakeKey, code, state);
+        else
+            Keyboard(kKey, Now(), code, state);
+    }
+    // The virtual keyboard is told its modifiers; kwin works them out.
+    void Modifiers(uint32_t mask) {
+        if (fake_ == nullptr) Keyboard(kModifiers, mask, 0u, 0u, 0u);
+    }
     void Press(uint32_t code) {
-        Keyboard(kKey, Now(), code, 1u);
-        Keyboard(kKey, Now(), code, 0u);
+        KeyEvent(code, 1u);
+        KeyEvent(code, 0u);
     }
 
     wl_display* display_;
-    wl_proxy* pointer_;
-    wl_proxy* keyboard_;
+    wl_proxy* pointer_ = nullptr;
+    wl_proxy* keyboard_ = nullptr;
+    wl_proxy* fake_ = nullptr;
 };
 
 // The keymap travels as a file; a memory file with its text and the final
@@ -233,6 +286,23 @@ int KeymapFile() {
         return -1;
     }
     return file;
+}
+
+// wlroots' pointer and keyboard on the seat, the keyboard with its keymap.
+std::optional<Input> VirtualDevices(wl_display* display, const Globals& globals) {
+    auto* pointer =
+        wl_proxy_marshal_flags(globals.pointers, 0, &kPointerInterface, 1, 0, globals.seat, nullptr);
+    auto* keyboard =
+        wl_proxy_marshal_flags(globals.keyboards, 0, &kKeyboardInterface, 1, 0, globals.seat, nullptr);
+    const int keymap = KeymapFile();
+    if (keymap < 0) {
+        std::fprintf(stderr, "wayland_input: cannot make the keymap file\n");
+        return std::nullopt;
+    }
+    wl_proxy_marshal_flags(keyboard, kKeymapRequest, nullptr, 1, 0, kKeymapFormatXkbV1, keymap,
+                           static_cast<uint32_t>(kKeymap.size() + 1));
+    close(keymap);
+    return Input(display, pointer, keyboard);
 }
 
 }  // namespace
@@ -253,26 +323,23 @@ int main(int argc, char** argv) {
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &kRegistryListener, &globals);
     wl_display_roundtrip(display);
-    if (globals.seat == nullptr || globals.pointers == nullptr || globals.keyboards == nullptr) {
-        std::fprintf(stderr, "wayland_input: the compositor offers no virtual pointer and keyboard\n");
+    std::optional<Input> input;
+    if (globals.seat != nullptr && globals.pointers != nullptr && globals.keyboards != nullptr) {
+        input = VirtualDevices(display, globals);
+        if (!input) return 1;
+    } else if (globals.fake != nullptr) {
+        wl_proxy_marshal_flags(globals.fake, kAuthenticate, nullptr, 4, 0, "angulos tests",
+                               "the window's tests");
+        input.emplace(display, globals.fake);
+    } else {
+        std::fprintf(
+            stderr, "wayland_input: the compositor offers no virtual pointer and keyboard, nor fake input\n");
         return 1;
     }
-    auto* pointer = wl_proxy_marshal_flags(globals.pointers, 0, &kPointerInterface, 1, 0, globals.seat, nullptr);
-    auto* keyboard =
-        wl_proxy_marshal_flags(globals.keyboards, 0, &kKeyboardInterface, 1, 0, globals.seat, nullptr);
-    const int keymap = KeymapFile();
-    if (keymap < 0) {
-        std::fprintf(stderr, "wayland_input: cannot make the keymap file\n");
-        return 1;
-    }
-    wl_proxy_marshal_flags(keyboard, kKeymapRequest, nullptr, 1, 0, kKeymapFormatXkbV1, keymap,
-                           static_cast<uint32_t>(kKeymap.size() + 1));
-    close(keymap);
     if (wl_display_roundtrip(display) < 0) {
         std::fprintf(stderr, "wayland_input: the compositor refused the devices\n");
         return 1;
     }
-    Input input(display, pointer, keyboard);
     std::cout << "ready" << std::endl;
 
     std::string line;
@@ -285,24 +352,24 @@ int main(int argc, char** argv) {
             uint32_t x = 0;
             uint32_t y = 0;
             words >> x >> y;
-            input.Move(x, y, width, height);
+            input->Move(x, y, width, height);
         } else if (command == "click") {
             int count = 1;
             int gap = 0;
             words >> count >> gap;
-            input.Click(count, gap);
+            input->Click(count, gap);
         } else if (command == "key") {
             std::string chord;
             words >> chord;
-            understood = input.Key(chord);
+            understood = input->Key(chord);
         } else if (command == "type") {
             std::string text;
             words >> text;
-            understood = input.Type(text);
+            understood = input->Type(text);
         } else if (command == "sleep") {
             int milliseconds = 0;
             words >> milliseconds;
-            input.Pause(milliseconds);
+            input->Pause(milliseconds);
         } else {
             understood = command.empty();
         }
@@ -316,7 +383,7 @@ int main(int argc, char** argv) {
         }
         std::cout << "done" << std::endl;
     }
-    input.Destroy();
+    input->Destroy();
     wl_display_roundtrip(display);
     wl_display_disconnect(display);
     return 0;

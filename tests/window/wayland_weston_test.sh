@@ -7,8 +7,11 @@
 #      title and design size, and names its desktop entry;
 #   2. natively (QT_QPA_PLATFORM=wayland) its app_id is the desktop entry's
 #      id and it cannot be resized (minimum and maximum size 315 x 262);
-#   3. in both, a failed conversion opens the box, Enter dismisses it, and
-#      SAIR, reached by Tab, ends the program with exit code 0.
+#   3. in both, a failed conversion opens the box, the window's child
+#      (WM_TRANSIENT_FOR, xdg_toplevel.set_parent), Enter dismisses it, and
+#      SAIR, reached by Tab, ends the program with exit code 0;
+#   4. weston places the window itself, also through XWayland, where the
+#      program asks for the centre.
 #
 # Usage: wayland_weston_test.sh ANGULOS
 # Needs: weston, xwayland, xvfb, xdotool, x11-utils (xprop, xwininfo).
@@ -63,9 +66,10 @@ expect_exit_0() {
 
 # A failure from the keyboard (Tab from grausGD to Button1), Enter on the
 # box, then Tab twice from Button1 to SAIR and Enter.
-fail_dismiss_and_close() { # box_is_up box_is_gone
+fail_dismiss_and_close() { # box_is_up box_is_gone box_is_the_windows_child
     keys a b c Tab Tab Tab Tab Return
     if wait_for 10 "$1"; then pass "$mode: the failure box opened"; else fail "$mode: no failure box"; fi
+    if "$3"; then pass "$mode: the box is the window's child"; else fail "$mode: the box is not the window's child"; fi
     keys Return
     if wait_for 10 "$2"; then pass "$mode: Enter dismissed the box"; else fail "$mode: the box stayed open"; fi
     # weston hands the keyboard back to the window only some 2 s after the
@@ -90,9 +94,26 @@ if wait_for 10 window_is_up; then
     else
         fail "XWayland: size $size, $id"
     fi
+    # weston places its windows itself, through XWayland too: the program
+    # asks for the centre, as under X11 (weston tells no frame beforehand),
+    # and weston puts the window elsewhere on its output and keeps it there.
+    read -r x y w h <<<"$(on_weston_x11 xwininfo -id "$window" |
+        sed -n 's/^ *Absolute upper-left [XY]: *//p; s/^ *Width: //p; s/^ *Height: //p' | tr '\n' ' ')"
+    asked=$(on_weston_x11 xprop -id "$window" WM_NORMAL_HINTS | sed -n 's/.*user specified location: //p')
+    if [ "$asked" = "$((512 - w / 2)), $((384 - h / 2))" ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] &&
+        [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ]; then
+        pass "XWayland: the program asked for the centre ($asked), weston placed the window at $x, $y"
+    else
+        fail "XWayland: asked for \"$asked\", placed at $x, $y ($w x $h)"
+    fi
     box_up() { [ -n "$(find_window Angulos)" ]; }
     box_gone() { ! box_up; }
-    fail_dismiss_and_close box_up box_gone
+    # The box is the window's transient, which weston places itself too.
+    box_is_transient() {
+        on_weston_x11 xprop -id "$(find_window Angulos)" WM_TRANSIENT_FOR |
+            grep -q "window id # $(printf '0x%x' "$window")\$"
+    }
+    fail_dismiss_and_close box_up box_gone box_is_transient
 else
     fail "XWayland: no window on weston's X display"; kill "$pid"; pid=
 fi
@@ -113,7 +134,14 @@ titles() { grep -c 'set_title("Angulos")' "$work/stderr"; }
 destroyed() { grep -c 'xdg_toplevel[@#][0-9]*\.destroy()' "$work/stderr"; }
 box_up() { [ "$(titles)" -ge 1 ]; }
 box_gone() { [ "$(destroyed)" -ge 1 ]; }
-fail_dismiss_and_close box_up box_gone
+# The box's toplevel has the window's for its parent, which a compositor
+# that places dialogs over their parent follows.
+toplevel_titled() { sed -n "s/.*xdg_toplevel[@#]\([0-9]*\)\.set_title(\"$1\").*/\1/p" "$work/stderr" | head -n 1; }
+box_is_child() {
+    grep -Eq "xdg_toplevel[@#]$(toplevel_titled Angulos)\.set_parent\(xdg_toplevel[@#]$(toplevel_titled "Morvane KDR by Quorlane")\)" \
+        "$work/stderr"
+}
+fail_dismiss_and_close box_up box_gone box_is_child
 
 [ "$failures" = 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "all weston checks passed"
