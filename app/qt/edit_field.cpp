@@ -622,7 +622,7 @@ void TEdit::Announce() {
     const bool moved = now.cursor != told_.cursor || now.anchor != told_.anchor;
     if (!edited && !moved) return;
     const State before = std::exchange(told_, now);
-    if (QAccessible::isActive()) {
+    {
         if (edited) {
             const QStringView was = before.text;
             const QStringView is = now.text;

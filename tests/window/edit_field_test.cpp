@@ -684,6 +684,94 @@ private slots:
         QCOMPARE(read(pair.ours), read(pair.theirs));
     }
 
+    // A screen reader that follows what a field reports knows its text and
+    // caret: the edits it hears, applied to the text it read, make the
+    // field's text, and the last caret it hears is the field's.  A long
+    // text's stretch moves with the caret, which is no edit.
+    void reportsItsEditsToAScreenReader_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("actions");
+        const QStringList actions{"Home",   "Ctrl+Right*40", "Right*1500", "End",       "Shift+Home",
+                                  "type:x", "Left*1200",     "type:yz",    "Backspace", "Ctrl+Z",
+                                  "Ctrl+A", "Ctrl+C",        "End",        "Ctrl+V",    "click@30"};
+        QTest::newRow("short") << QStringLiteral("38\u00b043'11.28\"N") << actions;
+        QTest::newRow("long") << LongText() << actions;
+    }
+    void reportsItsEditsToAScreenReader() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, actions);
+        struct Heard {
+            QObject* field = nullptr;
+            QString text;
+            int caret = -1;
+            QStringList wrong;
+        };
+        static Heard heard;
+        QAccessible::setActive(true);
+        const QAccessible::UpdateHandler usual =
+            QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+                if (event->object() != heard.field) return;
+                if (event->type() == QAccessible::NameChanged) heard.caret = -2;
+                const auto change =
+                    [](qsizetype at, qsizetype removed, const QString& inserted) {
+                        if (at < 0 || at + removed > heard.text.size())
+                            heard.wrong
+                                << QStringLiteral("%1+%2 in %3").arg(at).arg(removed).arg(heard.text.size());
+                        else
+                            heard.text.replace(at, removed, inserted);
+                    };
+                if (event->type() == QAccessible::TextInserted) {
+                    const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+                    change(inserted->changePosition(), 0, inserted->textInserted());
+                } else if (event->type() == QAccessible::TextRemoved) {
+                    const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+                    change(removed->changePosition(), removed->textRemoved().size(), {});
+                } else if (event->type() == QAccessible::TextUpdated) {
+                    const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+                    change(updated->changePosition(), updated->textRemoved().size(), updated->textInserted());
+                }
+                if (event->type() == QAccessible::TextInserted || event->type() == QAccessible::TextRemoved ||
+                    event->type() == QAccessible::TextUpdated ||
+                    event->type() == QAccessible::TextCaretMoved ||
+                    event->type() == QAccessible::TextSelectionChanged)
+                    heard.caret = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+            });
+        const auto restore = qScopeGuard([usual] {
+            QAccessible::installUpdateHandler(usual);
+            QAccessible::setActive(false);
+            heard = {};
+        });
+        Pair pair(text);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        heard.field = &pair.window;
+        QAccessibleEvent probe(&pair.window, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&probe);
+        if (heard.caret != -2)
+            QSKIP("this Qt hands no accessibility event on while no screen reader listens");
+        auto run = [&](auto* field) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("9.1393"));
+            field->setFocus(Qt::MouseFocusReason);
+            field->grab();
+            heard = {field, field->text(), field->cursorPosition(), {}};
+            QStringList seen;
+            for (const QString& action : actions) {
+                Act(field, action);
+                field->grab();
+                seen << QStringLiteral("after %1: %2 characters heard, %3 wrong, caret %4 heard")
+                            .arg(action)
+                            .arg(heard.text == field->text() ? QStringLiteral("the same")
+                                                             : QString::number(heard.text.size()))
+                            .arg(heard.wrong.join(", "))
+                            .arg(heard.caret == field->cursorPosition() ? QStringLiteral("where it is")
+                                                                        : QString::number(heard.caret));
+            }
+            return seen;
+        };
+        const QStringList ours = run(pair.ours);
+        const QStringList theirs = run(pair.theirs);
+        QCOMPARE(ours, theirs);
+    }
+
     // What Qt asks of a long field, it gets of the whole text: the text
     // property, textChanged, and the input method, which reads the text
     // around the caret as it stands in the whole text, never the stretch's
