@@ -6,16 +6,28 @@
 // a second at every key.  A long text is kept here instead, with its caret,
 // selection and undo steps, and the QLineEdit holds only the stretch of it
 // around the caret, which it edits, draws and scrolls as its own text.
+//
+// The QLineEdit is the field's own, out of reach: it covers the field and
+// draws, while the field takes the focus, the keys, the mouse and the input
+// method and hands them on.  So everything that asks the field (its calls,
+// the `text` property, textChanged, the input method, a screen reader)
+// gets the whole text, never the stretch.
 #pragma once
 
-#include <QLineEdit>
+#include <QScopeGuard>
+#include <QWidget>
 #include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
-class TEdit : public QLineEdit {
+class QAccessibleInterface;
+class QInputMethodEvent;
+class QMenu;
+
+class TEdit : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
 
 public:
     // From this length on the text is the field's own.  A QLineEdit's work
@@ -26,13 +38,13 @@ public:
 
     explicit TEdit(const QString& text = {}, QWidget* parent = nullptr);
 
-    // The QLineEdit's calls, on the whole text however long it is.  Those
-    // not here (they are not virtual) see only the stretch of a long text.
+    // A QLineEdit's calls, on the whole text however long it is.
     QString text() const;
     void setText(const QString& text);
     int cursorPosition() const;
     void setCursorPosition(int position);
     QString selectedText() const;
+    bool hasSelectedText() const;
     int selectionStart() const;
     void setSelection(int start, int length);
     void selectAll();
@@ -49,17 +61,23 @@ public:
     // caller owns it.
     QMenu* createStandardContextMenu();
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // Whether the text is long enough to be the field's own.
     bool IsLong() const noexcept { return long_; }
 
+signals:
+    void textChanged(const QString& text);
+
 protected:
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class Line;
+    friend class Line;
+    class Reader;
     struct State {
         QString text;
         int cursor;
@@ -76,12 +94,26 @@ private:
     void Enter();
     void Restore(State state);
     bool TakeWhole(const QString& text, int at);
+    void OfferSelection(const QString& held);
+    // What the QLineEdit hands back of the events it takes.
+    void KeyPress(QKeyEvent* event);
+    void ContextMenu(QContextMenuEvent* event);
+    void Drop(QDropEvent* event);
+    // Tells Qt (textChanged, the input method, a screen reader) what changed
+    // of the whole text, its caret and its selection since it was last told.
+    void Announce();
+    auto Telling() {
+        return qScopeGuard([this] { Announce(); });
+    }
+    // The field's reader for a screen reader, and none for the QLineEdit.
+    static QAccessibleInterface* Accessible(const QString& className, QObject* object);
     void Step(std::vector<State>& from, std::vector<State>& to, State now);
     void Settle(bool handBack, bool shown);
 
     // The stretch the QLineEdit holds: text_ from start_ to end_, without
     // the part of a long selection between gapFrom_ and gapTo_.
-    void Load(int start);
+    void Load(int start, int end = -1);
+    void HoldReplaced(const QInputMethodEvent& event);
     int StretchStart(int lo) const;
     int Boundary(int position) const;
     bool Holds(int position) const;
@@ -93,6 +125,7 @@ private:
     int ShownCaretX();
     void KeepCaretAt(int x);
 
+    Line* line_;
     bool long_ = false;
     QString text_;
     int cursor_ = 0;
@@ -111,4 +144,7 @@ private:
     int gapFrom_ = 0;
     int gapTo_ = 0;
     QString held_;
+
+    // The text, caret and anchor Qt was last told of.
+    State told_{{}, 0, 0};
 };

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
 #include <memory>
@@ -134,6 +135,16 @@ QString Filler() {
     QString filler;
     while (filler.size() < TEdit::kLongText) filler += QStringLiteral("9.1393, 38 ");
     return filler;
+}
+
+// A text of 30,006 characters: the field's own, reaching far past the
+// stretch on both sides of any caret inside it.
+QString LongText() {
+    QString text;
+    while (text.size() < 30'006)
+        text += QStringLiteral("38\u00b043'11.28\"N 9.1393 ") + QString::number(text.size());
+    text.truncate(30'006);
+    return text;
 }
 
 // Long enough for a click after a double-click to count as a single click.
@@ -467,6 +478,85 @@ private slots:
         }
     }
 
+    // What a selection made with the keys or the mouse offers to a middle
+    // click elsewhere: the whole selection, as the toolkit's field offers
+    // it, where the window system has a selection clipboard (X11: run by
+    // window.edit_field_x11).  A click may land a character off the
+    // toolkit's in a long text, so the mouse's rows compare each field
+    // with its own selection.
+    void offersTheWholeSelectionToTheMiddleButton_data() {
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QStringList>("actions");
+        QTest::newRow("select all") << 0 << QStringList{"Ctrl+A"};
+        QTest::newRow("shift and arrows") << 0 << QStringList{"Home", "Shift+Right*6000"};
+        QTest::newRow("shift and home") << 20'000 << QStringList{"Shift+Home"};
+        QTest::newRow("words backwards") << 30'006 << QStringList{"Ctrl+Shift+Left*900"};
+        QTest::newRow("shift and a click after select all") << 0 << QStringList{"Ctrl+A", "shift+click@60"};
+        QTest::newRow("a double click") << 15'000 << QStringList{"double@60", "release@60"};
+        QTest::newRow("a drag") << 15'000 << QStringList{"press@2", "move@60", "release@60"};
+    }
+    void offersTheWholeSelectionToTheMiddleButton() {
+        if (!QGuiApplication::clipboard()->supportsSelection())
+            QSKIP("this platform has no selection clipboard");
+        QFETCH(int, cursor);
+        QFETCH(QStringList, actions);
+        Pair pair(LongText());
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        auto run = [&](auto* field) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("1\u00b0"), QClipboard::Selection);
+            field->setFocus(Qt::MouseFocusReason);
+            field->setCursorPosition(cursor);
+            field->grab();
+            for (const QString& action : actions) Act(field, action);
+            return std::tuple(State(field), QGuiApplication::clipboard()->text(QClipboard::Selection),
+                              field->selectedText());
+        };
+        const auto [ours, ourOffer, ourSelection] = run(pair.ours);
+        QCOMPARE(ourOffer.size(), ourSelection.size());
+        QCOMPARE(ourOffer, ourSelection);
+        const auto [theirs, theirOffer, theirSelection] = run(pair.theirs);
+        QCOMPARE(theirOffer, theirSelection);
+        if (!actions.join(' ').contains('@')) QCOMPARE(ours, theirs);
+    }
+
+    // An input method's commit replaces what it names around the caret,
+    // however far that reaches, and nothing else.
+    void keepsWhatAnInputMethodDoesNotReplace_data() {
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("length");
+        QTest::newRow("a few before the caret") << 30'006 << 30'006 << -3 << 3;
+        QTest::newRow("across the stretch's start") << 30'006 << 30'006 << -1100 << 1100;
+        QTest::newRow("across the stretch's end") << 0 << 0 << 0 << 1100;
+        QTest::newRow("across both ends") << 15'000 << 15'000 << -1500 << 3000;
+        QTest::newRow("from before the text's start") << 700 << 700 << -1100 << 1100;
+        QTest::newRow("to the text's end") << 27'000 << 27'000 << 1000 << 2006;
+        QTest::newRow("after a long selection") << 5000 << 20'000 << -1100 << 1120;
+        QTest::newRow("after a selection backwards") << 20'000 << 19'000 << 700 << 600;
+    }
+    void keepsWhatAnInputMethodDoesNotReplace() {
+        QFETCH(int, anchor);
+        QFETCH(int, cursor);
+        QFETCH(int, from);
+        QFETCH(int, length);
+        Pair pair(LongText());
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        auto commit = [&](auto* field) {
+            field->setFocus(Qt::MouseFocusReason);
+            field->setSelection(anchor, cursor - anchor);
+            field->grab();
+            QInputMethodEvent event;
+            event.setCommitString(QStringLiteral("Q"), from, length);
+            QCoreApplication::sendEvent(field, &event);
+            return std::pair(State(field), field->text());
+        };
+        const auto ours = commit(pair.ours);
+        const auto theirs = commit(pair.theirs);
+        QCOMPARE(ours.first, theirs.first);
+        QCOMPARE(ours.second, theirs.second);
+    }
+
     // Which keys a field claims before the window's shortcuts see them.
     void claimsTheKeysTheToolkitsFieldClaims() {
         Pair pair(QStringLiteral("38.719800"));
@@ -533,12 +623,20 @@ private slots:
         }
     }
 
-    // A screen reader reads and changes both fields alike.
-    void readsOutAsTheToolkitsField() {
+    // A screen reader reads and changes both fields alike, a long text
+    // whole.
+    void readsOutAsTheToolkitsField_data() {
+        QTest::addColumn<QString>("text");
         const QString text = QStringLiteral("38°43'11.28\"N  9.1393 abc");
+        QTest::newRow("short") << text;
+        QTest::newRow("long") << text + Filler();
+    }
+    void readsOutAsTheToolkitsField() {
+        QFETCH(QString, text);
         Pair pair(text);
         QVERIFY(QTest::qWaitForWindowActive(&pair.window));
-        auto read = [&](QWidget* field) {
+        auto read = [&](auto* field) {
+            auto at = [&](int x) { return field->cursorPositionAt(QPoint(x, 10)); };
             field->setFocus(Qt::MouseFocusReason);
             QAccessibleInterface* node = QAccessible::queryAccessibleInterface(field);
             QAccessibleTextInterface* reader = node->textInterface();
@@ -565,8 +663,16 @@ private slots:
                 seen << reader->textAtOffset(offset, QAccessible::WordBoundary, &from, &to)
                      << QStringLiteral("%1-%2").arg(from).arg(to);
             }
-            for (const int x : {3, 30, 80, 200})
-                seen << QString::number(reader->offsetAtPoint(field->mapToGlobal(QPoint(x, 10))));
+            // Painted, the toolkit's field scrolls to its caret.  Where a
+            // long text shows after its caret went a stretch away is the
+            // field's own: there a point reads as the field places it.
+            field->grab();
+            for (const int x : {3, 30, 80, 200}) {
+                const int offset = reader->offsetAtPoint(field->mapToGlobal(QPoint(x, 10)));
+                seen << (text.size() < TEdit::kLongText
+                             ? QString::number(offset)
+                             : QStringLiteral("as placed: %1").arg(offset == at(x)));
+            }
             editor->replaceText(0, 2, QStringLiteral("12"));
             editor->insertText(4, QStringLiteral("x"));
             editor->deleteText(1, 3);
@@ -576,6 +682,134 @@ private slots:
             return seen;
         };
         QCOMPARE(read(pair.ours), read(pair.theirs));
+    }
+
+    // A screen reader that follows what a field reports knows its text and
+    // caret: the edits it hears, applied to the text it read, make the
+    // field's text, and the last caret it hears is the field's.  A long
+    // text's stretch moves with the caret, which is no edit.
+    void reportsItsEditsToAScreenReader_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("actions");
+        const QStringList actions{"Home",   "Ctrl+Right*40", "Right*1500", "End",       "Shift+Home",
+                                  "type:x", "Left*1200",     "type:yz",    "Backspace", "Ctrl+Z",
+                                  "Ctrl+A", "Ctrl+C",        "End",        "Ctrl+V",    "click@30"};
+        QTest::newRow("short") << QStringLiteral("38\u00b043'11.28\"N") << actions;
+        QTest::newRow("long") << LongText() << actions;
+    }
+    void reportsItsEditsToAScreenReader() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, actions);
+        struct Heard {
+            QObject* field = nullptr;
+            QString text;
+            int caret = -1;
+            QStringList wrong;
+        };
+        static Heard heard;
+        QAccessible::setActive(true);
+        const QAccessible::UpdateHandler usual =
+            QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+                if (event->object() != heard.field) return;
+                if (event->type() == QAccessible::NameChanged) heard.caret = -2;
+                const auto change =
+                    [](qsizetype at, qsizetype removed, const QString& inserted) {
+                        if (at < 0 || at + removed > heard.text.size())
+                            heard.wrong
+                                << QStringLiteral("%1+%2 in %3").arg(at).arg(removed).arg(heard.text.size());
+                        else
+                            heard.text.replace(at, removed, inserted);
+                    };
+                if (event->type() == QAccessible::TextInserted) {
+                    const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+                    change(inserted->changePosition(), 0, inserted->textInserted());
+                } else if (event->type() == QAccessible::TextRemoved) {
+                    const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+                    change(removed->changePosition(), removed->textRemoved().size(), {});
+                } else if (event->type() == QAccessible::TextUpdated) {
+                    const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+                    change(updated->changePosition(), updated->textRemoved().size(), updated->textInserted());
+                }
+                if (event->type() == QAccessible::TextInserted || event->type() == QAccessible::TextRemoved ||
+                    event->type() == QAccessible::TextUpdated ||
+                    event->type() == QAccessible::TextCaretMoved ||
+                    event->type() == QAccessible::TextSelectionChanged)
+                    heard.caret = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+            });
+        const auto restore = qScopeGuard([usual] {
+            QAccessible::installUpdateHandler(usual);
+            QAccessible::setActive(false);
+            heard = {};
+        });
+        Pair pair(text);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        heard.field = &pair.window;
+        QAccessibleEvent probe(&pair.window, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&probe);
+        if (heard.caret != -2)
+            QSKIP("this Qt hands no accessibility event on while no screen reader listens");
+        auto run = [&](auto* field) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("9.1393"));
+            field->setFocus(Qt::MouseFocusReason);
+            field->grab();
+            heard = {field, field->text(), field->cursorPosition(), {}};
+            QStringList seen;
+            for (const QString& action : actions) {
+                Act(field, action);
+                field->grab();
+                seen << QStringLiteral("after %1: %2 characters heard, %3 wrong, caret %4 heard")
+                            .arg(action)
+                            .arg(heard.text == field->text() ? QStringLiteral("the same")
+                                                             : QString::number(heard.text.size()))
+                            .arg(heard.wrong.join(", "))
+                            .arg(heard.caret == field->cursorPosition() ? QStringLiteral("where it is")
+                                                                        : QString::number(heard.caret));
+            }
+            return seen;
+        };
+        // Not against the toolkit's field: Qt 6.8's reports of its undo
+        // leave a screen reader two characters off.
+        QStringList followed;
+        for (const QString& action : actions)
+            followed << QStringLiteral("after %1: the same characters heard,  wrong, caret where it is heard")
+                            .arg(action);
+        QCOMPARE(run(pair.ours), followed);
+    }
+
+    // What Qt asks of a long field, it gets of the whole text: the text
+    // property, textChanged, and the input method, which reads the text
+    // around the caret as it stands in the whole text, never the stretch's
+    // two ends of a long selection joined.  The field is no QLineEdit, so
+    // that nothing can ask the one it holds.
+    void tellsQtTheWholeText() {
+        const QString text = LongText();
+        Pair pair(text);
+        QVERIFY(QTest::qWaitForWindowActive(&pair.window));
+        QVERIFY(!qobject_cast<QLineEdit*>(pair.ours));
+        auto ask = [&](auto* field) {
+            QStringList seen;
+            field->setFocus(Qt::MouseFocusReason);
+            QSignalSpy changed(field, SIGNAL(textChanged(QString)));
+            seen << QString::number(field->property("text").toString().size());
+            Act(field, QStringLiteral("End"));
+            Act(field, QStringLiteral("type:x"));
+            seen << QString::number(changed.size())
+                 << QString::number(changed.last().at(0).toString().size());
+            field->setSelection(20'000, -15'000);
+            field->grab();
+            const QString around = field->inputMethodQuery(Qt::ImSurroundingText).toString();
+            const int caret = field->inputMethodQuery(Qt::ImCursorPosition).toInt();
+            const int anchor = field->inputMethodQuery(Qt::ImAnchorPosition).toInt();
+            const int absolute = field->inputMethodQuery(Qt::ImAbsolutePosition).toInt();
+            seen << QString::number(absolute)
+                 << QStringLiteral("around the caret in the text: %1")
+                        .arg(!around.isEmpty() &&
+                             field->text().mid(absolute - caret, around.size()) == around)
+                 << QStringLiteral("anchor inside: %1").arg(0 <= anchor && anchor <= around.size())
+                 << QString::number(field->inputMethodQuery(Qt::ImCurrentSelection).toString().size());
+            return seen;
+        };
+        QCOMPARE(ask(pair.ours), ask(pair.theirs));
     }
 
     // Text dragged from elsewhere lands where it is dropped.
@@ -632,7 +866,8 @@ private slots:
     // million characters arrive whole; where the window system has such a
     // clipboard (X11: the window.edit_field_x11 test runs this alone).
     void pastesAMillionSelectedCharactersWithTheMiddleButton() {
-        if (!QGuiApplication::clipboard()->supportsSelection()) QSKIP("this platform has no selection clipboard");
+        if (!QGuiApplication::clipboard()->supportsSelection())
+            QSKIP("this platform has no selection clipboard");
         const QString million(1'000'000, QChar('7'));
         Pair pair(QStringLiteral("38.719800"));
         QVERIFY(QTest::qWaitForWindowActive(&pair.window));
@@ -668,7 +903,8 @@ private slots:
         // After Home the field shows the text's start: its right edge is a
         // few dozen characters in, not somewhere in the million.
         const int atRightEdge = pair.ours->cursorPositionAt(QPoint(pair.ours->width() - 4, 10));
-        QVERIFY2(atRightEdge < 40, qPrintable(QStringLiteral("the right edge is at character %1").arg(atRightEdge)));
+        QVERIFY2(atRightEdge < 40,
+                 qPrintable(QStringLiteral("the right edge is at character %1").arg(atRightEdge)));
         Act(pair.ours, QStringLiteral("Ctrl+Z"));
         QCOMPARE(State(pair.ours), QStringLiteral("text \"38.719800\", caret 9, selection 0+9"));
         Act(pair.ours, QStringLiteral("Ctrl+Shift+Z"));
