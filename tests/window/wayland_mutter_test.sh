@@ -204,6 +204,9 @@ if wait_for 30 window_is_up; then
     pointer_known() { [ "$(on_x11 xdotool getmouselocation | cut -d' ' -f1,2)" = "x:$((x + 4)) y:$((y + h - 4))" ]; }
     wait_for 5 pointer_known || echo "note: the X server still says the pointer is at $(on_x11 xdotool getmouselocation | cut -d" " -f1,2)"
     read -r px py <<<"$(on_x11 xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')"
+    # Keys typed before mutter has made the window active are lost.
+    window_active() { [ "$(active_window)" = "$window" ]; }
+    wait_for 30 window_active || fail "XWayland: the window was not active (active $(active_window), window $window)"
     open_box
     box_up() { [ -n "$(find_window Angulos)" ]; }
     box_gone() { ! box_up; }
