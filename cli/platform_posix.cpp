@@ -10,6 +10,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include "angulos/number_format.hpp"
 #include "angulos/utf8.hpp"
@@ -30,7 +33,15 @@ void SetUpProcess() {
 
 void WriteText(int fd, std::string_view utf8) { WriteAll(fd, utf8); }
 
+#if defined(__EMSCRIPTEN__)
+// Under node.js every standard stream is the runtime's own terminal device,
+// whatever the process's really is, so the C library's isatty says yes to
+// a pipe too; node knows what the process's streams are.
+EM_JS(int, NodeStreamIsTerminal, (int fd), { return require('tty').isatty(fd) ? 1 : 0; });
+bool IsTerminal(int fd) { return NodeStreamIsTerminal(fd) == 1; }
+#else
 bool IsTerminal(int fd) { return ::isatty(fd) == 1; }
+#endif
 
 // localeconv() gives the separator in the locale's own character set, so it
 // is decoded under that same locale.  A locale that cannot be set, or a
