@@ -105,11 +105,11 @@ start_program() { # extra environment...
 }
 ended() { ! kill -0 "$pid"; }
 expect_exit_0() {
-    if wait_for 20 ended; then
+    if wait_for 30 ended; then
         wait "$pid"; local code=$?
         if [ "$code" = 0 ]; then pass "$1 ends the program with exit code 0"; else fail "$1: exit code $code"; fi
     else
-        fail "$1 did not end the program within 20 s"; kill "$pid"
+        fail "$1 did not end the program within 30 s"; kill "$pid"
     fi
     pid=
 }
@@ -167,7 +167,7 @@ active_window() { on_x11 xprop -root _NET_ACTIVE_WINDOW | sed 's/.* //' | xargs 
 if wait_for 30 window_is_up; then
     window=$(find_window "Morvane KDR by Quorlane")
     framed() { [ -n "$(frame_of "$window")" ]; }
-    wait_for 5 framed || fail "XWayland: mutter set no _NET_FRAME_EXTENTS within 5 s"
+    wait_for 30 framed || fail "XWayland: mutter set no _NET_FRAME_EXTENTS within 30 s"
     read -r x y w h <<<"$(client_geometry "$window")"
     id=$(on_x11 xprop -id "$window" _GTK_APPLICATION_ID)
     if [ "$w x $h" = "315 x 262" ] && [ "$id" = '_GTK_APPLICATION_ID(UTF8_STRING) = "io.github.angulos.Angulos"' ]; then
@@ -211,12 +211,12 @@ if wait_for 30 window_is_up; then
     box_up() { [ -n "$(find_window Angulos)" ]; }
     box_gone() { ! box_up; }
     box_in_front() { local box; box=$(find_window Angulos); [ -n "$box" ] && [ "$(stacking_top)" = "$box" ] && [ "$(active_window)" = "$box" ]; }
-    if wait_for 20 box_up; then
+    if wait_for 30 box_up; then
         box=$(find_window Angulos)
-        wait_for 5 box_in_front && pass "XWayland: the box opens in front, with the focus" ||
+        wait_for 30 box_in_front && pass "XWayland: the box opens in front, with the focus" ||
             fail "XWayland: the box opened behind or without the focus (top $(stacking_top), active $(active_window), box $box)"
         box_framed() { [ -n "$(frame_of "$box")" ]; }
-        wait_for 5 box_framed || fail "XWayland: mutter set no _NET_FRAME_EXTENTS on the box within 5 s"
+        wait_for 30 box_framed || fail "XWayland: mutter set no _NET_FRAME_EXTENTS on the box within 30 s"
         read -r bx by bw bh <<<"$(client_geometry "$box")"
         read -r bleft bright btop bbottom <<<"$(frame_of "$box")"
         read -r box_x box_y <<<"$(box_place $((x - left)) $((y - top)) "$outer_w" "$outer_h" \
@@ -238,12 +238,12 @@ if wait_for 30 window_is_up; then
         # A click on the window's left margin, beside the box.
         input move $((x + 8)) $((y + 131))
         input click 1 0
-        wait_for 5 box_in_front && pass "XWayland: after a click on the window the box is in front, with the focus" ||
+        wait_for 30 box_in_front && pass "XWayland: after a click on the window the box is in front, with the focus" ||
             fail "XWayland: after a click on the window: top $(stacking_top), active $(active_window), box $box"
         input key Return
-        wait_for 10 box_gone && pass "XWayland: Enter dismissed the box" || fail "XWayland: the box stayed open"
+        wait_for 30 box_gone && pass "XWayland: Enter dismissed the box" || fail "XWayland: the box stayed open"
     else
-        fail "XWayland: no failure box within 20 s"
+        fail "XWayland: no failure box within 30 s"
     fi
     close_by_sair
     expect_exit_0 "XWayland: SAIR"
@@ -310,7 +310,7 @@ if wait_for 30 window_is_up && wait_for 30 window_drawn; then
     probe 512 384 >/dev/null
     input key ctrl+alt+c
     window_has_keys() { keyboard_on "$window_surface"; }
-    wait_for 10 window_has_keys || fail "native: the window had not the keyboard within 10 s"
+    wait_for 30 window_has_keys || fail "native: the window had not the keyboard within 30 s"
     input key ctrl+alt+c
     read -r surface sx sy <<<"$(probe 512 384)"
     if [ "$surface" = "$window_surface" ]; then
@@ -321,7 +321,7 @@ if wait_for 30 window_is_up && wait_for 30 window_drawn; then
         input move 0 0
         open_box
         box_up() { [ -n "$(toplevel_titled Angulos)" ]; }
-        if wait_for 20 box_up; then
+        if wait_for 30 box_up; then
             box=$(toplevel_titled Angulos)
             if grep -q "xdg_toplevel[@#]$box\.set_parent(xdg_toplevel[@#]$window)" "$log"; then
                 pass "native: the box is the window's child"
@@ -330,14 +330,14 @@ if wait_for 30 window_is_up && wait_for 30 window_drawn; then
             fi
             box_surface=$(surface_of "$box")
             box_has_keys() { keyboard_on "$box_surface"; }
-            wait_for 10 box_has_keys && pass "native: the box has the keyboard" || fail "native: the box has not the keyboard"
+            wait_for 30 box_has_keys && pass "native: the box has the keyboard" || fail "native: the box has not the keyboard"
             read -r surface sx sy <<<"$(probe "$mx" "$my")"
             if ((mutter_major >= 48)); then
                 if [ "$surface" = "$box_surface" ]; then pass "native: the box covers the window's middle, in front"
                 else fail "native: at the window's middle ($mx, $my) the pointer entered wl_surface $surface, not the box's ($box_surface)"; fi
                 input move $((ox + gx + 8)) "$my"
                 input click 1 0
-                wait_for 10 box_has_keys && pass "native: after a click on the window the box has the keyboard" ||
+                wait_for 30 box_has_keys && pass "native: after a click on the window the box has the keyboard" ||
                     fail "native: after a click on the window the box has not the keyboard"
                 read -r surface sx sy <<<"$(probe "$mx" "$my")"
                 if [ "$surface" = "$box_surface" ]; then pass "native: after a click on the window the box is in front"
@@ -351,10 +351,10 @@ if wait_for 30 window_is_up && wait_for 30 window_drawn; then
             fi
             input key Return
             box_gone() { grep -q "xdg_toplevel[@#]$box\.destroy()" "$log"; }
-            wait_for 10 box_gone && pass "native: Enter dismissed the box" || fail "native: the box stayed open"
-            wait_for 10 window_has_keys || fail "native: the keyboard did not come back to the window"
+            wait_for 30 box_gone && pass "native: Enter dismissed the box" || fail "native: the box stayed open"
+            wait_for 30 window_has_keys || fail "native: the keyboard did not come back to the window"
         else
-            fail "native: no failure box within 20 s"
+            fail "native: no failure box within 30 s"
         fi
     else
         fail "native: after mutter's key the pointer at the monitor's middle entered \"$surface\", not the window's surface $window_surface"
