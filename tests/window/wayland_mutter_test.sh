@@ -219,14 +219,22 @@ if wait_for 30 window_is_up; then
         wait_for 30 box_framed || fail "XWayland: mutter set no _NET_FRAME_EXTENTS on the box within 30 s"
         read -r bx by bw bh <<<"$(client_geometry "$box")"
         read -r bleft bright btop bbottom <<<"$(frame_of "$box")"
-        read -r box_x box_y <<<"$(box_place $((x - left)) $((y - top)) "$outer_w" "$outer_h" \
-            $((bw + bleft + bright)) $((bh + btop + bbottom)) "$px" "$py" "$screen_w" "$screen_h")"
-        box_x=$((box_x + bleft)) box_y=$((box_y + btop))
-        dx=$((bx - box_x)) dy=$((by - box_y))
-        if [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]; then
-            pass "XWayland: the box stands where the rule places it, the pointer at $px, $py: client at $bx, $by"
+        # XWayland may learn where the pointer is while the box opens, so the
+        # program read it as the X server told it before or as it tells now.
+        read -r qx qy <<<"$(on_x11 xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')"
+        placed= expected=
+        for pointer in "$px $py" "$qx $qy"; do
+            read -r box_x box_y <<<"$(box_place $((x - left)) $((y - top)) "$outer_w" "$outer_h" \
+                $((bw + bleft + bright)) $((bh + btop + bbottom)) $pointer "$screen_w" "$screen_h")"
+            box_x=$((box_x + bleft)) box_y=$((box_y + btop))
+            dx=$((bx - box_x)) dy=$((by - box_y))
+            if [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]; then placed="$pointer"; break; fi
+            expected+="$box_x, $box_y for the pointer at $pointer; "
+        done
+        if [ -n "$placed" ]; then
+            pass "XWayland: the box stands where the rule places it, the pointer at $placed: client at $bx, $by"
         else
-            fail "XWayland: the box's client at $bx, $by, expected $box_x, $box_y (the pointer at $px, $py)"
+            fail "XWayland: the box's client at $bx, $by, expected ${expected% }"
         fi
         box_actions=$(allowed_actions "$box")
         if grep -q _NET_WM_ACTION_CLOSE <<<"$box_actions" &&
