@@ -23,6 +23,19 @@ wait_for() { # seconds command...
     done
 }
 
+# Waits for the program started in the background as $pid to end, checks
+# that it ended with exit code 0, and forgets it.
+expect_exit_0() { # what ended it
+    program_ended() { ! kill -0 "$pid"; }
+    if wait_for 30 program_ended; then
+        wait "$pid"; local code=$?
+        if [ "$code" = 0 ]; then pass "$1 ends the program with exit code 0"; else fail "$1: exit code $code"; fi
+    else
+        fail "$1 did not end the program within 30 s"; kill "$pid"
+    fi
+    pid=
+}
+
 # The sizes and positions the tests expect were taken in DejaVu Sans, the
 # stand-in for Tahoma that tests/window/fonts.conf.in gives; CTest names that
 # configuration in FONTCONFIG_FILE.  Without it the machine's own fonts would

@@ -92,17 +92,6 @@ start_program() {
     focus "$window" "the window"
 }
 
-# Waits for the program to end by itself and checks its exit code.
-expect_exit_0() {
-    local what=$1
-    if ! wait_for 30 bash -c "! kill -0 $pid"; then
-        fail "$what did not end the program"; kill "$pid"; wait "$pid"; return
-    fi
-    wait "$pid"
-    local code=$?
-    if [ "$code" = 0 ]; then pass "$what ends the program with exit code 0"; else fail "$what: exit code $code"; fi
-}
-
 click() { # x y, in the window's client area
     xdotool mousemove --window "$window" "$1" "$2" click 1
 }

@@ -132,16 +132,6 @@ start_program() { # extra environment...
     wait_for 30 window_is_up || { fail "$mode: no window within 30 s"; cat "$work/stderr" >&2; exit 1; }
     IFS='|' read -r _ ident fx fy fw fh _ _ maximizable minimizable closeable noborder _ <<<"$(window_line "Morvane KDR by Quorlane")"
 }
-ended() { ! kill -0 "$pid"; }
-expect_exit_0() {
-    if wait_for 20 ended; then
-        wait "$pid"; local code=$?
-        if [ "$code" = 0 ]; then pass "$1 ends the program with exit code 0"; else fail "$1: exit code $code"; fi
-    else
-        fail "$1 did not end the program within 20 s"; kill "$pid"
-    fi
-    pid=
-}
 open_box() { # "abc" in grausGD, Tab to Button1
     input type abc
     input key Tab; input key Tab; input key Tab; input key Tab; input key Return

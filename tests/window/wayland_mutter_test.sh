@@ -103,16 +103,6 @@ start_program() { # extra environment...
     env "$@" WAYLAND_DISPLAY=wayland-test DISPLAY="$x11" "$work/Angulos.Beta" 2>"$work/stderr" &
     pid=$!
 }
-ended() { ! kill -0 "$pid"; }
-expect_exit_0() {
-    if wait_for 30 ended; then
-        wait "$pid"; local code=$?
-        if [ "$code" = 0 ]; then pass "$1 ends the program with exit code 0"; else fail "$1: exit code $code"; fi
-    else
-        fail "$1 did not end the program within 30 s"; kill "$pid"
-    fi
-    pid=
-}
 # A failed conversion from the keyboard: "abc" in grausGD, Tab to Button1.
 open_box() {
     input type abc

@@ -127,14 +127,9 @@ start_program() { # extra environment...
 }
 
 ended() { ! kill -0 "$pid"; }
-expect_exit_0() {
-    if wait_for 30 ended; then
-        wait "$pid"; local code=$?
-        if [ "$code" = 0 ]; then pass "$1 ends the program with exit code 0"; else fail "$1: exit code $code"; fi
-    else
-        fail "$1 did not end the program"; kill "$pid"
-    fi
-    pid=
+# The program ended with exit code 0, having written nothing on stderr.
+expect_clean_exit() { # what ended it
+    expect_exit_0 "$1"
     if grep -q . "$work/stderr"; then fail "the program wrote on stderr:"; cat "$work/stderr" >&2; fi
 }
 
@@ -184,7 +179,7 @@ done
 
 # --- 3. Closing -------------------------------------------------------------
 click_at 161 239
-expect_exit_0 "native: SAIR"
+expect_clean_exit "native: SAIR"
 # The toolkit's Wayland client could hang at the end of a run, now and then:
 # ended ten times over, the program must end every time.  A line per run,
 # so that a slow run shows as one.
@@ -235,7 +230,7 @@ else
     fail "XWayland: no failure box appeared"
 fi
 swaymsg -q '[title="^Morvane KDR by Quorlane$"] kill'
-expect_exit_0 "XWayland: sway's close"
+expect_clean_exit "XWayland: sway's close"
 
 [ "$failures" = 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "all sway checks passed"

@@ -59,17 +59,6 @@ start_program() { # extra environment...
     fi
 }
 
-expect_exit_0() {
-    ended() { ! kill -0 "$pid"; }
-    if wait_for 30 ended; then
-        wait "$pid"; local code=$?
-        if [ "$code" = 0 ]; then pass "$1 ends the program with exit code 0"; else fail "$1: exit code $code"; fi
-    else
-        fail "$1 did not end the program"; kill "$pid"
-    fi
-    pid=
-}
-
 # A failure from the keyboard (Tab from grausGD to Button1), Enter on the
 # box, then Tab twice from Button1 to SAIR and Enter.  The mode's
 # box_has_keys, box_gone and window_has_keys tell where the keyboard is,
