@@ -150,6 +150,18 @@ private:
             [this] {
                 rebuilding_ = false;
                 if (!isVisible()) return;
+                // An X11 window manager that minimised the box (openbox,
+                // with the window) maps it again when the program maps it:
+                // shown anew instead, an iconic box's unmapping and mapping
+                // can cross in the window manager and leave it withdrawn.
+                if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+                    (isMinimized() || (parentWidget() && parentWidget()->window()->isMinimized()))) {
+                    if (parentWidget()) ShowNormally(*parentWidget()->window());
+                    ShowNormally(*this);
+                    raise();
+                    activateWindow();
+                    return;
+                }
                 hide();
                 setWindowState(Qt::WindowNoState);
                 // Over its window, which a window manager may have
